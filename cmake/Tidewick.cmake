@@ -1,0 +1,46 @@
+# Adds every existing CMakeLists.txt in the direct subfolders of the current folder.
+macro(tidewick_add_subfolders)
+  file(GLOB _tw_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _tw_children)
+  foreach(_tw_child IN LISTS _tw_children)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_tw_child}/CMakeLists.txt)
+      add_subdirectory(${_tw_child})
+    endif()
+  endforeach()
+endmacro()
+
+# tidewick_add_test(<name> SOURCES <files...> LIBS <targets...> [DEVICE])
+# One GoogleTest executable registered as one CTest test. Every test runs with its
+# own XDG folders and HOME under the build tree, headless video and audio, and the
+# shell's viewer switched off. DEVICE marks tests that open an OpenGL/SDL device:
+# Mesa and SDL report leaks of their own at exit, so leak detection is off there.
+function(tidewick_add_test name)
+  cmake_parse_arguments(T "DEVICE" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set(home ${CMAKE_BINARY_DIR}/testhome/${name})
+  file(MAKE_DIRECTORY ${home})
+  add_test(NAME ${name} COMMAND ${name})
+  set(env
+    "HOME=${home}"
+    "XDG_CONFIG_HOME=${home}/config"
+    "XDG_DATA_HOME=${home}/data"
+    "XDG_CACHE_HOME=${home}/cache"
+    "TIDEWICK_TEST_TMP=${home}/tmp"
+    "SDL_VIDEODRIVER=offscreen"
+    "SDL_AUDIODRIVER=dummy"
+    "TIDEWICK_NO_SHELL_OPEN=1")
+  if(T_DEVICE)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+  else()
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=1")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" WORKING_DIRECTORY ${home} TIMEOUT 600)
+endfunction()
+
+# tidewick_add_bench(<name> SOURCES <files...> LIBS <targets...>)
+function(tidewick_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
