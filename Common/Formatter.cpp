@@ -10,7 +10,7 @@ struct Formatter::State {
     std::size_t position = 0;
 };
 
-Formatter::Formatter(const std::wstring& pattern) : m_State(new State), m_UseCount(nullptr)
+Formatter::Formatter(const std::wstring& pattern) : m_State(new State{pattern}), m_UseCount(nullptr)
 {
     try {
         m_UseCount = new int(1);
@@ -18,7 +18,6 @@ Formatter::Formatter(const std::wstring& pattern) : m_State(new State), m_UseCou
         delete m_State;
         throw;
     }
-    m_State->text = pattern;
 }
 
 Formatter::Formatter(const Formatter& other) : m_State(other.m_State), m_UseCount(other.m_UseCount)
@@ -85,6 +84,14 @@ Formatter operator%(const Formatter& f, std::uint32_t value)
 Formatter operator%(const Formatter& f, std::int32_t value)
 {
     f.Fill(IntToText(value));
+    return f;
+}
+
+Formatter operator%(const Formatter& f, unsigned char value)
+{
+    std::wstring text;
+    ToString(text, value, 10);
+    f.Fill(text);
     return f;
 }
 

@@ -31,6 +31,7 @@ Formatter operator%(const Formatter& f, const std::wstring& value);
 Formatter operator%(const Formatter& f, const wchar_t* value);
 Formatter operator%(const Formatter& f, std::uint32_t value);
 Formatter operator%(const Formatter& f, std::int32_t value);
+Formatter operator%(const Formatter& f, unsigned char value);
 Formatter operator%(const Formatter& f, wchar_t value);
 Formatter operator%(const Formatter& f, bool value);
 Formatter operator%(const Formatter& f, float value);
