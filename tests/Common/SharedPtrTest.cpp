@@ -1,0 +1,136 @@
+#include "Common/SharedPtr.hpp"
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Lets a test make the next allocation of the process fail.
+bool g_FailNextAllocation = false;
+
+struct Base {
+    static int live;
+    int value;
+    explicit Base(int v) : value(v) { ++live; }
+    virtual ~Base() { --live; }
+};
+int Base::live = 0;
+
+struct Derived : Base {
+    static int destroyed;
+    explicit Derived(int v) : Base(v) {}
+    ~Derived() override { ++destroyed; }
+};
+int Derived::destroyed = 0;
+
+class SharedPtrTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Base::live = 0;
+        Derived::destroyed = 0;
+    }
+};
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (g_FailNextAllocation) {
+        g_FailNextAllocation = false;
+        throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+TEST_F(SharedPtrTest, DefaultIsEmpty)
+{
+    const SharedPtr<Base> empty;
+    EXPECT_EQ(empty.get(), nullptr);
+    SharedPtr<Base> copy = empty;
+    EXPECT_EQ(copy.get(), nullptr);
+    copy = SharedPtr<Base>(new Base(1));
+    copy = empty;
+    EXPECT_EQ(copy.get(), nullptr);
+    EXPECT_EQ(Base::live, 0);
+}
+
+TEST_F(SharedPtrTest, LastHolderDeletes)
+{
+    auto* first = new SharedPtr<Base>(new Base(7));
+    SharedPtr<Base>* second = new SharedPtr<Base>(*first);
+    EXPECT_EQ(first->get(), second->get());
+    delete first;
+    EXPECT_EQ(Base::live, 1);
+    EXPECT_EQ((*second)->value, 7);
+    EXPECT_EQ((**second).value, 7);
+    delete second;
+    EXPECT_EQ(Base::live, 0);
+}
+
+TEST_F(SharedPtrTest, AssignmentReleasesTheOldObject)
+{
+    SharedPtr<Base> a(new Base(1));
+    SharedPtr<Base> b(new Base(2));
+    SharedPtr<Base> keep = a;
+    a = b;
+    EXPECT_EQ(Base::live, 2);
+    EXPECT_EQ(a->value, 2);
+    b = SharedPtr<Base>(new Base(3));
+    keep = a;
+    EXPECT_EQ(Base::live, 2);
+    EXPECT_EQ(keep->value, 2);
+    EXPECT_EQ(b->value, 3);
+}
+
+TEST_F(SharedPtrTest, SelfAssignmentKeepsTheObject)
+{
+    SharedPtr<Base> only(new Base(5));
+    SharedPtr<Base>& alias = only;
+    only = alias;
+    EXPECT_EQ(Base::live, 1);
+    EXPECT_EQ(only->value, 5);
+
+    SharedPtr<Base> other = only;
+    other = only;
+    only = other;
+    other = SharedPtr<Base>();
+    EXPECT_EQ(Base::live, 1);
+    only = SharedPtr<Base>();
+    EXPECT_EQ(Base::live, 0);
+}
+
+TEST_F(SharedPtrTest, DeletesThroughTheVirtualDestructor)
+{
+    {
+        SharedPtr<Base> holder(new Derived(4));
+        std::vector<SharedPtr<Base>> many(10, holder);
+        many.resize(100, holder);
+    }
+    EXPECT_EQ(Base::live, 0);
+    EXPECT_EQ(Derived::destroyed, 1);
+}
+
+TEST_F(SharedPtrTest, FailedCountAllocationDeletesTheObject)
+{
+    Base* raw = new Base(9);
+    g_FailNextAllocation = true;
+    EXPECT_THROW(SharedPtr<Base> holder(raw), std::bad_alloc);
+    g_FailNextAllocation = false;
+    EXPECT_EQ(Base::live, 0);
+}
