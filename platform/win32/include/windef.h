@@ -54,9 +54,22 @@ typedef HANDLE* LPHANDLE;
 typedef HANDLE HLOCAL;
 typedef HANDLE HGLOBAL;
 
-struct HINSTANCE__ { int unused; };
-typedef HINSTANCE__* HINSTANCE;
+// Distinct handle types, so that one kind of handle cannot be passed for another.
+#define DECLARE_HANDLE(name) \
+    struct name##__ { \
+        int unused; \
+    }; \
+    typedef name##__* name
+
+DECLARE_HANDLE(HINSTANCE);
 typedef HINSTANCE HMODULE;
+DECLARE_HANDLE(HWND);
+DECLARE_HANDLE(HMENU);
+DECLARE_HANDLE(HICON);
+typedef HICON HCURSOR;
+DECLARE_HANDLE(HBRUSH);
+DECLARE_HANDLE(HDC);
+DECLARE_HANDLE(HMONITOR);
 
 typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;

@@ -1,0 +1,12 @@
+// Calls of the layer's own that Windows does not have: control over the layer
+// for tests.
+#pragma once
+
+#include "windef.h"
+
+// While enabled, QueryPerformanceCounter returns the given counter instead of the
+// real clock, and GetTickCount/GetTickCount64 follow it, so tests can step time
+// exactly. The counter runs at the rate QueryPerformanceFrequency reports.
+void Win32Layer_SetTestPerformanceCounter(bool enabled, LONGLONG counter);
+// Moves the test counter on by the given number of counter ticks.
+void Win32Layer_AdvanceTestPerformanceCounter(LONGLONG ticks);
