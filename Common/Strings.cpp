@@ -119,6 +119,20 @@ int CompareDigitRuns(const std::wstring& a, std::size_t i, const std::wstring& b
     return difference;
 }
 
+// The token runs from pos to the separator found (or to the end); pos moves
+// behind the separator.
+void TakeToken(const std::wstring& text, std::size_t found, std::size_t separatorLength, std::wstring& token,
+               std::size_t& pos)
+{
+    if (found == std::wstring::npos) {
+        token.assign(text, pos, std::wstring::npos);
+        pos = text.size();
+    } else {
+        token.assign(text, pos, found - pos);
+        pos = found + separatorLength;
+    }
+}
+
 // Syntax of ParseDouble: blanks, sign, digits with an optional point, an
 // optional d/D/e/E exponent, nothing behind.
 bool IsDoubleSyntax(const std::wstring& text)
@@ -275,14 +289,7 @@ bool NextToken(const std::wstring& text, const std::wstring& separator, std::wst
 {
     if (separator.empty() || pos >= text.size())
         return false;
-    const std::size_t found = text.find(separator, pos);
-    if (found == std::wstring::npos) {
-        token.assign(text, pos, std::wstring::npos);
-        pos = text.size();
-    } else {
-        token.assign(text, pos, found - pos);
-        pos = found + separator.size();
-    }
+    TakeToken(text, text.find(separator, pos), separator.size(), token, pos);
     return true;
 }
 
@@ -290,14 +297,7 @@ bool NextTokenAny(const std::wstring& text, const std::wstring& separators, std:
 {
     if (separators.empty() || pos >= text.size())
         return false;
-    const std::size_t found = text.find_first_of(separators, pos);
-    if (found == std::wstring::npos) {
-        token.assign(text, pos, std::wstring::npos);
-        pos = text.size();
-    } else {
-        token.assign(text, pos, found - pos);
-        pos = found + 1;
-    }
+    TakeToken(text, text.find_first_of(separators, pos), 1, token, pos);
     return true;
 }
 
