@@ -1,0 +1,19 @@
+// Replacing a file without ever losing its previous content: the new content
+// goes to "<path>.tmp" beside it, is flushed to the disk and then renamed over
+// the old file. Used for every file the game writes that a player would miss:
+// the configuration, the high scores and the profiles.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace common {
+class Stream;
+} // namespace common
+
+// The writer fills the stream of the temporary file. Any failure (open, write,
+// rename) removes the temporary file and is rethrown; the old file stays whole.
+void SaveFileSafely(const std::wstring& path, const std::function<void(common::Stream&)>& write);
+
+// A whole text as UTF-16LE with the byte-order mark FF FE, saved as above.
+void SaveUnicodeFileSafely(const std::wstring& path, const std::wstring& text);

@@ -1,0 +1,89 @@
+// Scratch folders, host-side file helpers and error texts for the tests of the
+// game's data services.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Common/Error.hpp"
+
+namespace apptest {
+
+// A fresh folder below TIDEWICK_TEST_TMP for the running test, removed after it.
+class Scratch {
+public:
+    Scratch()
+    {
+        const char* root = std::getenv("TIDEWICK_TEST_TMP");
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        m_Host = std::filesystem::path(root != nullptr ? root : std::filesystem::temp_directory_path().string()) /
+                 "app" / (std::string(test->test_suite_name()) + "." + test->name());
+        std::filesystem::remove_all(m_Host);
+        std::filesystem::create_directories(m_Host);
+    }
+    ~Scratch() { std::filesystem::remove_all(m_Host); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    const std::filesystem::path& Host() const { return m_Host; }
+    std::filesystem::path Host(const std::string& name) const { return m_Host / name; }
+    // The game's form of a name inside the folder: joined with a backslash.
+    std::wstring Win(const std::wstring& name) const { return m_Host.wstring() + L"\\" + name; }
+
+private:
+    std::filesystem::path m_Host;
+};
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A text as the bytes of a UTF-16LE file with the byte-order mark.
+inline std::string Utf16File(const std::wstring& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (wchar_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>((c >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+// The error's lines, outermost first, one per line.
+inline std::wstring TextOf(const common::Error& error)
+{
+    return error.GetText(L"", L"\n");
+}
+
+// The message of a line without its "[source,line] " position.
+inline std::wstring MessageOf(const std::wstring& line)
+{
+    if (line.empty() || line[0] != L'[')
+        return line;
+    const std::size_t end = line.find(L"] ");
+    return end == std::wstring::npos ? line : line.substr(end + 2);
+}
+
+// The messages of the error, innermost first.
+inline std::vector<std::wstring> MessagesOf(const common::Error& error)
+{
+    std::vector<std::wstring> messages;
+    for (const std::wstring& line : error.GetLines())
+        messages.push_back(MessageOf(line));
+    return messages;
+}
+
+} // namespace apptest
