@@ -1,0 +1,100 @@
+#include "Common/ConfigReader.hpp"
+
+#include "Common/Error.hpp"
+
+namespace common {
+
+namespace {
+
+// Adds a new entry of type T under the name; a name taken at this level fails.
+template <typename T>
+T& AddNew(Config& config, const std::wstring& name, const wchar_t* message)
+{
+    T* item = new T();
+    if (!config.AddItem(name, SharedPtr<Item>(item)))
+        throw Error(message + name, std::wstring(), 0);
+    return *item;
+}
+
+} // namespace
+
+ConfigReader::ConfigReader(const std::wstring& text) : m_Tokenizer(text, Tokenizer::FLAG_LINE_BREAKS_IN_STRINGS) {}
+
+void ConfigReader::Read(Config& config)
+{
+    m_Tokenizer.Next();
+    ReadEntries(config, false);
+}
+
+void ConfigReader::ReadEntries(Config& config, bool nested)
+{
+    for (;;) {
+        if (!nested && m_Tokenizer.GetKind() == TOKEN_END_OF_DATA)
+            return;
+        if (nested && IsSymbol(L'}')) {
+            m_Tokenizer.Next();
+            return;
+        }
+        m_Tokenizer.Expect(TOKEN_IDENTIFIER);
+        const std::wstring name = m_Tokenizer.GetString();
+        m_Tokenizer.Next();
+
+        if (IsSymbol(L'{')) {
+            m_Tokenizer.Next();
+            ReadEntries(AddNew<Config>(config, name, L"Cannot add subconfig with name: "), true);
+        } else if (IsSymbol(L'=')) {
+            m_Tokenizer.Next();
+            if (IsSymbol(L'{')) {
+                m_Tokenizer.Next();
+                ReadList(AddNew<List>(config, name, L"Cannot add list with name: "));
+            } else if (IsValueToken()) {
+                AddNew<Value>(config, name, L"Cannot add value with name: ").SetText(m_Tokenizer.GetString());
+                m_Tokenizer.Next();
+            }
+            // Otherwise the name has no value and is dropped; the token is read
+            // again as the start of the next entry.
+        } else {
+            m_Tokenizer.ThrowUnknownError();
+        }
+    }
+}
+
+void ConfigReader::ReadList(List& list)
+{
+    for (;;) {
+        if (IsSymbol(L'}')) {
+            m_Tokenizer.Next();
+            return;
+        }
+        if (!IsValueToken())
+            m_Tokenizer.ThrowUnknownError();
+        list.GetValues().push_back(m_Tokenizer.GetString());
+        m_Tokenizer.Next();
+        if (IsSymbol(L','))
+            m_Tokenizer.Next();
+        else if (!IsSymbol(L'}'))
+            m_Tokenizer.ThrowError(L"Expected ',' or '}'.");
+    }
+}
+
+bool ConfigReader::IsValueToken() const
+{
+    switch (m_Tokenizer.GetKind()) {
+    case TOKEN_IDENTIFIER:
+    case TOKEN_INTEGER:
+    case TOKEN_FLOAT:
+    case TOKEN_CHARACTER:
+    case TOKEN_STRING:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ConfigReader::IsSymbol(wchar_t symbol) const
+{
+    return m_Tokenizer.GetKind() == TOKEN_SYMBOL && m_Tokenizer.GetString().size() == 1 &&
+           m_Tokenizer.GetString()[0] == symbol;
+}
+
+} // namespace common

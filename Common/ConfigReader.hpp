@@ -1,0 +1,30 @@
+// Reads the configuration text format into a tree: blocks "name { ... }",
+// lists "name = { v, v }" and values "name = v", separated by white space and
+// comments.
+#pragma once
+
+#include <string>
+
+#include "Common/Config.hpp"
+#include "Common/Tokenizer.hpp"
+
+namespace common {
+
+class ConfigReader {
+public:
+    // The text must outlive the reader.
+    explicit ConfigReader(const std::wstring& text);
+
+    // Adds the text's entries to the configuration; throws at the offending token.
+    void Read(Config& config);
+
+private:
+    Tokenizer m_Tokenizer;
+
+    void ReadEntries(Config& config, bool nested);
+    void ReadList(List& list);
+    bool IsValueToken() const;
+    bool IsSymbol(wchar_t symbol) const;
+};
+
+} // namespace common
