@@ -2,6 +2,8 @@
 // lives in the sections below.
 #pragma once
 
+#include <cstdarg>
+
 #include "windef.h"
 
 // One character is converted when the high word of the pointer is zero: the
@@ -20,6 +22,14 @@ BOOL IsCharAlphaW(WCHAR ch);
 #define MB_ICONASTERISK 0x00000040L
 #define MB_ICONINFORMATION MB_ICONASTERISK
 BOOL MessageBeep(UINT uType);
+
+// Windows' own printf: %s and %c take wide text, %hs/%S and %hc/%C 8-bit text in
+// the ANSI code page; %d %i %u %x %X take 32-bit values (also with l), 64-bit ones
+// with I64; %p a pointer; flags '-', '0', '#', a width and a precision, no '*'.
+// At most 1024 characters are stored, the terminator included; the result is the
+// number stored without it.
+int wsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, ...);
+int wvsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, va_list arglist);
 
 // ---- windows, messages and input ------------------------------------------
 // A window is a layer object owning an SDL window; messages come from SDL events.
