@@ -1,0 +1,10 @@
+#include "game/vfs/OpenFileForReading.hpp"
+
+namespace common {
+
+FileStream* OpenFileForReading(const std::wstring& name)
+{
+    return new FileStream(name, 2, false);
+}
+
+} // namespace common
