@@ -1,0 +1,48 @@
+// A seekable stream on a disk file. No buffer of its own: every Read and Write
+// is one system call. Positions and sizes are 32-bit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <windows.h>
+
+#include "Common/SeekableStream.hpp"
+
+namespace common {
+
+class FileStream : public SeekableStream {
+public:
+    // Modes: 0 write, create or truncate; 1 read and write, create or truncate;
+    // 2 read an existing file; 3 read and write an existing file; 4 write and
+    // 5 read and write, opened or created, positioned at the end to append.
+    // Exclusive shares only reading and only in mode 2; otherwise reading and
+    // writing are shared.
+    FileStream(const std::wstring& fileName, int mode, bool exclusive);
+    ~FileStream() override;
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+
+    void Write(const void* data, std::uint32_t bytes) override;
+    void Flush() override;
+    // Gives 0 at the end of the file.
+    std::uint32_t Read(void* data, std::uint32_t bytes) override;
+    std::uint32_t GetSize() const override;
+    std::uint32_t GetPos() const override;
+    void SetPos(std::uint32_t position) override;
+    void SetPosFromCurrent(std::int32_t offset) override;
+    void SetPosFromEnd(std::int32_t offset) override;
+    // Moves to the size, then truncates there.
+    void SetSize(std::uint32_t size) override;
+    void Truncate() override;
+
+protected:
+    const wchar_t* GetStreamClassName() const override { return L"FileStream"; }
+
+private:
+    HANDLE m_File;
+
+    void Seek(std::int32_t distance, DWORD method, const wchar_t* message) const;
+};
+
+} // namespace common
