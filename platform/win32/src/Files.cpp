@@ -117,6 +117,43 @@ BOOL FailFromErrno()
     return FALSE;
 }
 
+// One ReadFile or WriteFile: every byte asked for, unless a read meets the end
+// of the file first. done holds what was moved, also on failure.
+BOOL Transfer(HANDLE handle, LPVOID buffer, DWORD bytes, LPDWORD done, LPOVERLAPPED overlapped, bool writing)
+{
+    if (done != nullptr)
+        *done = 0;
+    if (overlapped != nullptr)
+        return Fail(ERROR_INVALID_PARAMETER);
+    const auto file = GetFile(handle);
+    if (!file)
+        return FALSE;
+    if (writing ? !file->CanWrite() : !file->CanRead())
+        return Fail(ERROR_ACCESS_DENIED);
+    DWORD total = 0;
+    BOOL result = TRUE;
+    while (total < bytes) {
+        char* const at = static_cast<char*>(buffer) + total;
+        const ssize_t count = writing ? write(file->Descriptor(), at, bytes - total)
+                                      : read(file->Descriptor(), at, bytes - total);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            result = FailFromErrno();
+            break;
+        }
+        if (count == 0) {
+            if (writing)
+                result = Fail(ERROR_WRITE_FAULT);
+            break;
+        }
+        total += static_cast<DWORD>(count);
+    }
+    if (done != nullptr)
+        *done = total;
+    return result;
+}
+
 } // namespace
 
 HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
@@ -140,66 +177,14 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
 BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
               LPOVERLAPPED lpOverlapped)
 {
-    if (lpNumberOfBytesRead != nullptr)
-        *lpNumberOfBytesRead = 0;
-    if (lpOverlapped != nullptr)
-        return Fail(ERROR_INVALID_PARAMETER);
-    const auto file = GetFile(hFile);
-    if (!file)
-        return FALSE;
-    if (!file->CanRead())
-        return Fail(ERROR_ACCESS_DENIED);
-    // A file read gives everything asked for up to the end of the file.
-    DWORD done = 0;
-    while (done < nNumberOfBytesToRead) {
-        const ssize_t count =
-            read(file->Descriptor(), static_cast<char*>(lpBuffer) + done, nNumberOfBytesToRead - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            if (lpNumberOfBytesRead != nullptr)
-                *lpNumberOfBytesRead = done;
-            return FailFromErrno();
-        }
-        if (count == 0)
-            break;
-        done += static_cast<DWORD>(count);
-    }
-    if (lpNumberOfBytesRead != nullptr)
-        *lpNumberOfBytesRead = done;
-    return TRUE;
+    return Transfer(hFile, lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead, lpOverlapped, false);
 }
 
 BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
                LPOVERLAPPED lpOverlapped)
 {
-    if (lpNumberOfBytesWritten != nullptr)
-        *lpNumberOfBytesWritten = 0;
-    if (lpOverlapped != nullptr)
-        return Fail(ERROR_INVALID_PARAMETER);
-    const auto file = GetFile(hFile);
-    if (!file)
-        return FALSE;
-    if (!file->CanWrite())
-        return Fail(ERROR_ACCESS_DENIED);
-    DWORD done = 0;
-    while (done < nNumberOfBytesToWrite) {
-        const ssize_t count =
-            write(file->Descriptor(), static_cast<const char*>(lpBuffer) + done, nNumberOfBytesToWrite - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            if (lpNumberOfBytesWritten != nullptr)
-                *lpNumberOfBytesWritten = done;
-            if (count == 0)
-                return Fail(ERROR_WRITE_FAULT);
-            return FailFromErrno();
-        }
-        done += static_cast<DWORD>(count);
-    }
-    if (lpNumberOfBytesWritten != nullptr)
-        *lpNumberOfBytesWritten = done;
-    return TRUE;
+    return Transfer(hFile, const_cast<LPVOID>(lpBuffer), nNumberOfBytesToWrite, lpNumberOfBytesWritten, lpOverlapped,
+                    true);
 }
 
 DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh, DWORD dwMoveMethod)
