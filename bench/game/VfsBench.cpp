@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t FILE_COUNT = 128;
 constexpr std::size_t FILE_SIZE = 512 * 1024;
+constexpr int ALL = 0;
+constexpr int STORED = 1;
 
 // Words drawn at random: text that compresses about as well as the game's.
 std::string MakeText(std::mt19937& random)
@@ -73,8 +75,13 @@ public:
                 break;
             }
             fs::create_directories(folder / level);
-            std::ofstream(folder / level / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            m_Names.push_back(std::wstring(level.begin(), level.end()) + L"\\" + std::wstring(name.begin(), name.end()));
+            std::ofstream(folder / level / name, std::ios::binary)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            const std::wstring entry =
+                std::wstring(level.begin(), level.end()) + L"\\" + std::wstring(name.begin(), name.end());
+            m_Names[ALL].push_back(entry);
+            if (i % 4 >= 2)
+                m_Names[STORED].push_back(entry);
         }
         m_Folder = folder.wstring();
         m_Archive = (m_Root / "GameData.qvfs").wstring();
@@ -89,7 +96,8 @@ public:
         return data;
     }
 
-    const std::vector<std::wstring>& Names() const { return m_Names; }
+    // ALL, or only the STORED files, which the archive reads without inflating.
+    const std::vector<std::wstring>& Names(int which) const { return m_Names[which]; }
     const std::wstring& Folder() const { return m_Folder; }
     const std::wstring& Archive() const { return m_Archive; }
 
@@ -97,37 +105,38 @@ private:
     fs::path m_Root;
     std::wstring m_Folder;
     std::wstring m_Archive;
-    std::vector<std::wstring> m_Names;
+    std::vector<std::wstring> m_Names[2];
 };
 
-// Reads every file the way the resource readers do: size, then a buffer of it.
-void ReadEverything(benchmark::State& state, VFS& vfs)
+// Reads the files the way the resource readers do: size, then a buffer of it.
+// The argument chooses ALL files or only the STORED ones.
+void ReadFiles(benchmark::State& state, VFS& vfs)
 {
-    const BenchData& data = BenchData::Get();
+    const std::vector<std::wstring>& names = BenchData::Get().Names(static_cast<int>(state.range(0)));
     std::vector<unsigned char> buffer;
     for (auto _ : state) {
-        for (const std::wstring& name : data.Names()) {
+        for (const std::wstring& name : names) {
             buffer.resize(VFS_GetFileSize(&vfs, name));
             VFS_ReadFile(&vfs, name, buffer.data(), static_cast<std::uint32_t>(buffer.size()));
             benchmark::DoNotOptimize(buffer.data());
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FILE_COUNT * FILE_SIZE));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * names.size() * FILE_SIZE));
 }
 
 void BM_ReadArchive(benchmark::State& state)
 {
     VFS_File vfs(BenchData::Get().Archive());
-    ReadEverything(state, vfs);
+    ReadFiles(state, vfs);
 }
 
 void BM_ReadFolder(benchmark::State& state)
 {
     VFS_Dir vfs(BenchData::Get().Folder());
-    ReadEverything(state, vfs);
+    ReadFiles(state, vfs);
 }
 
-BENCHMARK(BM_ReadArchive)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadArchive)->Arg(ALL)->Arg(STORED)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFolder)->Arg(ALL)->Arg(STORED)->Unit(benchmark::kMillisecond);
 
 } // namespace
