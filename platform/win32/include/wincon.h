@@ -1,5 +1,7 @@
 // Console calls over the process's standard input and output. Text attributes
-// become ANSI colour sequences when standard output is a terminal.
+// become ANSI colour sequences, and the title a terminal title, when the output
+// is a terminal. A console read waits for a whole line and answers it with CR LF;
+// at the end of the input it waits for good, as a console never runs dry.
 #pragma once
 
 #include "windef.h"
@@ -17,12 +19,6 @@
 #define BACKGROUND_RED 0x0040
 #define BACKGROUND_INTENSITY 0x0080
 
-#define CTRL_C_EVENT 0
-#define CTRL_BREAK_EVENT 1
-#define CTRL_CLOSE_EVENT 2
-
-typedef BOOL(WINAPI* PHANDLER_ROUTINE)(DWORD CtrlType);
-
 BOOL AllocConsole();
 BOOL FreeConsole();
 HANDLE GetStdHandle(DWORD nStdHandle);
@@ -32,4 +28,3 @@ BOOL ReadConsoleW(HANDLE hConsoleInput, LPVOID lpBuffer, DWORD nNumberOfCharsToR
                   LPVOID pInputControl);
 BOOL SetConsoleTextAttribute(HANDLE hConsoleOutput, WORD wAttributes);
 BOOL SetConsoleTitleW(LPCWSTR lpConsoleTitle);
-BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE HandlerRoutine, BOOL Add);

@@ -36,19 +36,6 @@ int wvsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, va_list arglist);
 // Window procedures run synchronously, from DispatchMessageW and for sent
 // messages, on the thread that created the window.
 
-struct HWND__;
-typedef HWND__* HWND;
-struct HICON__;
-typedef HICON__* HICON;
-typedef HICON HCURSOR;
-struct HBRUSH__;
-typedef HBRUSH__* HBRUSH;
-struct HMENU__;
-typedef HMENU__* HMENU;
-struct HDC__;
-typedef HDC__* HDC;
-struct HMONITOR__;
-typedef HMONITOR__* HMONITOR;
 typedef WORD ATOM;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
