@@ -2,16 +2,20 @@
 // game's data services.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Common/Error.hpp"
+#include "Common/ILog.hpp"
+#include "Common/Log.hpp"
 
 namespace apptest {
 
@@ -50,6 +54,57 @@ inline std::string ReadFile(const std::filesystem::path& path)
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
+
+// Sets an environment variable for the scope of a test and restores it after.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const std::string& value) : m_Name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_Old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentVariable()
+    {
+        if (m_Old)
+            setenv(m_Name.c_str(), m_Old->c_str(), 1);
+        else
+            unsetenv(m_Name.c_str());
+    }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    std::string m_Name;
+    std::optional<std::string> m_Old;
+};
+
+// Stands in for the program's logger while it lives and keeps every message.
+class RecordingLog : public common::ILog {
+public:
+    struct ENTRY {
+        std::uint32_t Level;
+        std::wstring Text;
+    };
+
+    RecordingLog() : m_Previous(g_Log)
+    {
+        m_Log.AddLog(this);
+        g_Log = &m_Log;
+    }
+    ~RecordingLog() override { g_Log = m_Previous; }
+
+    void Write(std::uint32_t level, const std::wstring&, const std::wstring&, const std::wstring& text) override
+    {
+        entries.push_back({level, text});
+    }
+
+    std::vector<ENTRY> entries;
+
+private:
+    common::Log m_Log;
+    common::Log* m_Previous;
+};
 
 // A text as the bytes of a UTF-16LE file with the byte-order mark.
 inline std::string Utf16File(const std::wstring& text)
