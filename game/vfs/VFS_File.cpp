@@ -91,15 +91,36 @@ const QVFS_ENTRY& VFS_File::MustFindEntry(const std::wstring& name) const
 }
 
 template <class Reader>
-auto VFS_File::ReadEntry(const QVFS_ENTRY& entry, Reader reader)
+auto VFS_File::ReadEntry(const std::wstring& name, Reader reader)
 {
-    m_Archive->SetPos(entry.Offset);
-    common::LimitOverlayStream stored(m_Archive.get(), 0, entry.StoredSize);
-    if (!entry.IsCompressed())
-        return reader(stored);
-    common::ZlibDecompressionStream inflater(&stored);
-    VFS_SizeCheckStream inflated(&inflater, entry.UncompressedSize);
-    return reader(inflated);
+    try {
+        const QVFS_ENTRY& entry = MustFindEntry(name);
+        m_Archive->SetPos(entry.Offset);
+        common::LimitOverlayStream stored(m_Archive.get(), 0, entry.StoredSize);
+        if (!entry.IsCompressed())
+            return reader(stored, entry);
+        common::ZlibDecompressionStream inflater(&stored);
+        VFS_SizeCheckStream inflated(&inflater, entry.UncompressedSize);
+        return reader(inflated, entry);
+    } catch (common::Error& error) {
+        error.AddLine(L"Cannot read file: " + name, SOURCE, __LINE__);
+        throw;
+    }
+}
+
+common::SeekableStream* VFS_File::OpenEntryStream(const std::wstring& name, bool seekable)
+{
+    try {
+        const QVFS_ENTRY& entry = MustFindEntry(name);
+        if (!entry.IsCompressed())
+            return new VFS_UncompressedStream(m_Path, entry.Offset, entry.StoredSize);
+        if (seekable)
+            throw common::Error(L"Cannot open compressed file as seekable stream.", SOURCE, __LINE__);
+        return new VFS_CompressedStream(m_Path, entry.Offset, entry.UncompressedSize, entry.StoredSize);
+    } catch (common::Error& error) {
+        error.AddLine(L"Cannot open stream in VFS: " + name, SOURCE, __LINE__);
+        throw;
+    }
 }
 
 bool VFS_File::Exists(const std::wstring& name)
@@ -119,61 +140,30 @@ bool VFS_File::GetSize(const std::wstring& name, std::uint32_t* size)
 
 std::uint32_t VFS_File::Read(const std::wstring& name, void* data, std::uint32_t bytes)
 {
-    try {
-        return ReadEntry(MustFindEntry(name),
-                         [&](common::Stream& stream) { return ReadUpTo(stream, data, bytes); });
-    } catch (common::Error& error) {
-        error.AddLine(L"Cannot read file: " + name, SOURCE, __LINE__);
-        throw;
-    }
+    return ReadEntry(name, [&](common::Stream& stream, const QVFS_ENTRY&) { return ReadUpTo(stream, data, bytes); });
 }
 
 std::uint32_t VFS_File::CopyTo(const std::wstring& name, common::Stream& destination)
 {
-    try {
-        const QVFS_ENTRY& entry = MustFindEntry(name);
-        ReadEntry(entry, [&](common::Stream& stream) { common::CopyStream(destination, stream); });
+    return ReadEntry(name, [&](common::Stream& stream, const QVFS_ENTRY& entry) {
+        common::CopyStream(destination, stream);
         return entry.UncompressedSize;
-    } catch (common::Error& error) {
-        error.AddLine(L"Cannot read file: " + name, SOURCE, __LINE__);
-        throw;
-    }
+    });
 }
 
 void VFS_File::ReadAll(const std::wstring& name, std::string& out)
 {
-    try {
-        out = ReadEntry(MustFindEntry(name), [](common::Stream& stream) { return stream.ReadAll(); });
-    } catch (common::Error& error) {
-        error.AddLine(L"Cannot read file: " + name, SOURCE, __LINE__);
-        throw;
-    }
+    out = ReadEntry(name, [](common::Stream& stream, const QVFS_ENTRY&) { return stream.ReadAll(); });
 }
 
 common::Stream* VFS_File::OpenStream(const std::wstring& name)
 {
-    try {
-        const QVFS_ENTRY& entry = MustFindEntry(name);
-        if (entry.IsCompressed())
-            return new VFS_CompressedStream(m_Path, entry.Offset, entry.UncompressedSize, entry.StoredSize);
-        return new VFS_UncompressedStream(m_Path, entry.Offset, entry.StoredSize);
-    } catch (common::Error& error) {
-        error.AddLine(L"Cannot open stream in VFS: " + name, SOURCE, __LINE__);
-        throw;
-    }
+    return OpenEntryStream(name, false);
 }
 
 common::SeekableStream* VFS_File::OpenSeekableStream(const std::wstring& name)
 {
-    try {
-        const QVFS_ENTRY& entry = MustFindEntry(name);
-        if (entry.IsCompressed())
-            throw common::Error(L"Cannot open compressed file as seekable stream.", SOURCE, __LINE__);
-        return new VFS_UncompressedStream(m_Path, entry.Offset, entry.StoredSize);
-    } catch (common::Error& error) {
-        error.AddLine(L"Cannot open stream in VFS: " + name, SOURCE, __LINE__);
-        throw;
-    }
+    return OpenEntryStream(name, true);
 }
 
 void VFS_File::CloseStream(common::Stream* stream)

@@ -42,7 +42,10 @@ private:
 
     void Load();
     const QVFS_ENTRY& MustFindEntry(const std::wstring& name) const;
-    // Hands the entry's data, inflated when compressed, to the reader.
+    // Hands the entry's data, inflated when compressed, and the entry to the
+    // reader; errors get the name.
     template <class Reader>
-    auto ReadEntry(const QVFS_ENTRY& entry, Reader reader);
+    auto ReadEntry(const std::wstring& name, Reader reader);
+    // Only a stored entry can be seekable.
+    common::SeekableStream* OpenEntryStream(const std::wstring& name, bool seekable);
 };
