@@ -1,0 +1,57 @@
+#include "game/app/ProfileStore.hpp"
+
+#include <algorithm>
+
+#include <windows.h>
+
+#include "Common/DirectoryListing.hpp"
+#include "Common/Error.hpp"
+#include "Common/Formatter.hpp"
+#include "Common/Log.hpp"
+#include "Common/Strings.hpp"
+#include "game/app/DataLog.hpp"
+#include "game/app/Paths.hpp"
+#include "game/app/Profile.hpp"
+
+std::unique_ptr<Profile> g_CurrentProfile;
+
+void SelectProfile(const std::wstring& name)
+{
+    auto profile = std::make_unique<Profile>(name);
+    g_CurrentProfile = std::move(profile);
+}
+
+void EnumerateProfiles(std::vector<std::wstring>& names)
+{
+    names.clear();
+    const std::wstring folder = g_Paths.GetSharedFile(L"Profiles");
+    try {
+        const auto listing = common::DirectoryListing::Open(folder);
+        for (listing->Start(); !listing->IsEnd(); listing->Next()) {
+            const WIN32_FIND_DATAW& data = listing->GetFindData();
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                continue;
+            std::wstring extension = common::GetExtension(data.cFileName);
+            common::ToLower(extension);
+            const std::wstring name = common::RemoveExtension(data.cFileName);
+            if (extension == L".bin" && Profile::IsValidName(name))
+                names.push_back(name);
+        }
+    } catch (const common::Error& e) {
+        LogDataError((common::Formatter(L"Cannot enumerate profiles in \"#\".") % folder).str(), e);
+    }
+    std::sort(names.begin(), names.end());
+}
+
+void DeleteProfile(const std::wstring& name)
+{
+    try {
+        Profile::CheckName(name);
+    } catch (const common::Error& e) {
+        LogError(e);
+        return;
+    }
+    const std::wstring path = Profile::GetFilePath(name);
+    if (!DeleteFileW(path.c_str()) && g_Log != nullptr)
+        g_Log->Write(common::LOG_ERROR, L"Cannot delete profile file: \"" + path + L"\".");
+}
