@@ -162,6 +162,22 @@ void GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime);
 #define WAIT_TIMEOUT 0x00000102u
 #define WAIT_FAILED 0xFFFFFFFFu
 
+#define STILL_ACTIVE 259
+#define CREATE_SUSPENDED 0x00000004
+#define STACK_SIZE_PARAM_IS_A_RESERVATION 0x00010000
+
+typedef DWORD(WINAPI* PTHREAD_START_ROUTINE)(LPVOID lpThreadParameter);
+typedef PTHREAD_START_ROUTINE LPTHREAD_START_ROUTINE;
+
+// The thread handle is signalled when the thread has ended. CREATE_SUSPENDED is
+// not supported (ERROR_NOT_SUPPORTED).
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize,
+                    LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter, DWORD dwCreationFlags,
+                    LPDWORD lpThreadId);
+// Unlike Windows the thread is not stopped on the spot: it is cancelled at its
+// next blocking read or sleep, unwinding its stack.
+BOOL TerminateThread(HANDLE hThread, DWORD dwExitCode);
+BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode);
 void Sleep(DWORD dwMilliseconds);
 BOOL SwitchToThread();
 HANDLE GetCurrentThread();
