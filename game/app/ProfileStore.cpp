@@ -24,8 +24,9 @@ void SelectProfile(const std::wstring& name)
 void EnumerateProfiles(std::vector<std::wstring>& names)
 {
     names.clear();
-    const std::wstring folder = g_Paths.GetSharedFile(L"Profiles");
+    std::wstring folder;
     try {
+        folder = g_Paths.GetSharedFile(L"Profiles");
         const auto listing = common::DirectoryListing::Open(folder);
         for (listing->Start(); !listing->IsEnd(); listing->Next()) {
             const WIN32_FIND_DATAW& data = listing->GetFindData();
@@ -45,13 +46,14 @@ void EnumerateProfiles(std::vector<std::wstring>& names)
 
 void DeleteProfile(const std::wstring& name)
 {
+    std::wstring path;
     try {
         Profile::CheckName(name);
+        path = Profile::GetFilePath(name);
     } catch (const common::Error& e) {
         LogError(e);
         return;
     }
-    const std::wstring path = Profile::GetFilePath(name);
     if (!DeleteFileW(path.c_str()) && g_Log != nullptr)
         g_Log->Write(common::LOG_ERROR, L"Cannot delete profile file: \"" + path + L"\".");
 }
