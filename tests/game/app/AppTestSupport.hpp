@@ -1,12 +1,10 @@
-// Scratch folders, host-side file helpers and error texts for the tests of the
+// Scratch folders, the environment, a recording logger and error texts for the tests of the
 // game's data services.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,43 +14,25 @@
 #include "Common/Error.hpp"
 #include "Common/ILog.hpp"
 #include "Common/Log.hpp"
+#include "tests/platform/win32/ScratchFolder.hpp"
 
 namespace apptest {
 
 // A fresh folder below TIDEWICK_TEST_TMP for the running test, removed after it.
-class Scratch {
+class Scratch : public win32test::ScratchFolder {
 public:
-    Scratch()
-    {
-        const char* root = std::getenv("TIDEWICK_TEST_TMP");
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        m_Host = std::filesystem::path(root != nullptr ? root : std::filesystem::temp_directory_path().string()) /
-                 "app" / (std::string(test->test_suite_name()) + "." + test->name());
-        std::filesystem::remove_all(m_Host);
-        std::filesystem::create_directories(m_Host);
-    }
-    ~Scratch() { std::filesystem::remove_all(m_Host); }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    const std::filesystem::path& Host() const { return m_Host; }
-    std::filesystem::path Host(const std::string& name) const { return m_Host / name; }
-    // The game's form of a name inside the folder: joined with a backslash.
-    std::wstring Win(const std::wstring& name) const { return m_Host.wstring() + L"\\" + name; }
-
-private:
-    std::filesystem::path m_Host;
+    using ScratchFolder::Host;
+    std::filesystem::path Host(const std::string& name) const { return Host() / name; }
 };
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 {
-    std::ofstream(path, std::ios::binary) << bytes;
+    win32test::WriteHostFile(path, bytes);
 }
 
 inline std::string ReadFile(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return win32test::ReadHostFile(path);
 }
 
 // Sets an environment variable for the scope of a test and restores it after.

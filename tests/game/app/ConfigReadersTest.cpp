@@ -34,147 +34,102 @@ std::wstring ErrorOf(const std::function<void()>& read)
     return std::wstring();
 }
 
-struct UNSIGNED_CASE {
+template <typename T>
+struct CASE {
     const wchar_t* Text;
     bool Converts;
-    std::uint32_t Value;
+    T Value;
 };
+
+// Reads every case's text with the reader into a destination that starts as
+// untouched: a text that converts gives its value, any other the conversion
+// error with the destination kept.
+template <typename T, std::size_t N>
+void CheckCases(const CASE<T> (&cases)[N], void (*reader)(const common::Config&, const std::wstring&, T&),
+                T untouched)
+{
+    for (const CASE<T>& c : cases) {
+        common::Config config;
+        MakeConfig(config, c.Text);
+        T value = untouched;
+        const std::wstring error = ErrorOf([&] { reader(config, KEY, value); });
+        if (c.Converts) {
+            EXPECT_EQ(error, L"") << c.Text;
+            EXPECT_EQ(value, c.Value) << c.Text;
+        } else {
+            EXPECT_EQ(error, CONVERSION_ERROR) << c.Text;
+            EXPECT_EQ(value, untouched) << "destination changed by " << c.Text;
+        }
+    }
+}
 
 TEST(ReadConfigUnsigned, DecimalDigitsOnly)
 {
-    const UNSIGNED_CASE cases[] = {
+    const CASE<std::uint32_t> cases[] = {
         {L"42", true, 42},           {L"0", true, 0},       {L"4294967295", true, 4294967295u},
         {L"4294967296", false, 0},   {L"-1", false, 0},     {L"+1", false, 0},
         {L"0x10", false, 0},         {L"1.5", false, 0},    {L" 1", false, 0},
         {L"", false, 0},             {L"12abc", false, 0},
     };
-    for (const UNSIGNED_CASE& c : cases) {
-        common::Config config;
-        MakeConfig(config, c.Text);
-        std::uint32_t value = 777;
-        const std::wstring error = ErrorOf([&] { ReadConfigUnsigned(config, KEY, value); });
-        if (c.Converts) {
-            EXPECT_EQ(error, L"") << c.Text;
-            EXPECT_EQ(value, c.Value) << c.Text;
-        } else {
-            EXPECT_EQ(error, CONVERSION_ERROR) << c.Text;
-            EXPECT_EQ(value, 777u) << "destination changed by " << c.Text;
-        }
-    }
+    CheckCases(cases, ReadConfigUnsigned, 777u);
 }
-
-struct FLOAT_CASE {
-    const wchar_t* Text;
-    bool Converts;
-    float Value;
-};
 
 TEST(ReadConfigFloat, DecimalNumbers)
 {
-    const FLOAT_CASE cases[] = {
+    const CASE<float> cases[] = {
         {L"2.5", true, 2.5f},  {L"-0.25", true, -0.25f}, {L"5.", true, 5.0f},  {L".5", true, 0.5f},
         {L"1e3", true, 1000.0f}, {L" 3", true, 3.0f},    {L"fast", false, 0},  {L"3 ", false, 0},
         {L"1,5", false, 0},    {L"", false, 0},          {L"0x10", false, 0},
     };
-    for (const FLOAT_CASE& c : cases) {
-        common::Config config;
-        MakeConfig(config, c.Text);
-        float value = 7.0f;
-        const std::wstring error = ErrorOf([&] { ReadConfigFloat(config, KEY, value); });
-        if (c.Converts) {
-            EXPECT_EQ(error, L"") << c.Text;
-            EXPECT_FLOAT_EQ(value, c.Value) << c.Text;
-        } else {
-            EXPECT_EQ(error, CONVERSION_ERROR) << c.Text;
-            EXPECT_EQ(value, 7.0f) << c.Text;
-        }
-    }
+    CheckCases(cases, ReadConfigFloat, 7.0f);
 }
-
-struct COLOR_CASE {
-    const wchar_t* Text;
-    bool Converts;
-    std::uint32_t Value;
-};
 
 TEST(ReadConfigColor, NamesDigitsAndComponents)
 {
-    const COLOR_CASE cases[] = {
+    const CASE<std::uint32_t> cases[] = {
         {L"white", true, 0xFFFFFFFF},      {L"FFFFFF", true, 0xFFFFFFFF},     {L"1, 1, 1", true, 0xFFFFFFFF},
         {L"Red", true, 0xFFFF0000},        {L"8000FF00", true, 0x8000FF00},   {L"0.5, 1, 0, 0", true, 0x80FF0000},
         {L"beige", false, 0},              {L"FFFFF", false, 0},              {L"#FFFFFF", false, 0},
         {L"1, 1", false, 0},               {L"1, x, 1", false, 0},
     };
-    for (const COLOR_CASE& c : cases) {
-        common::Config config;
-        MakeConfig(config, c.Text);
-        std::uint32_t value = 0x12345678;
-        const std::wstring error = ErrorOf([&] { ReadConfigColor(config, KEY, value); });
-        if (c.Converts) {
-            EXPECT_EQ(error, L"") << c.Text;
-            EXPECT_EQ(value, c.Value) << c.Text;
-        } else {
-            EXPECT_EQ(error, CONVERSION_ERROR) << c.Text;
-            EXPECT_EQ(value, 0x12345678u) << c.Text;
-        }
-    }
+    CheckCases(cases, ReadConfigColor, 0x12345678u);
 }
 
 TEST(ReadConfigBool, TheTwelveWords)
 {
-    const std::pair<const wchar_t*, bool> words[] = {{L"true", true},   {L"True", true}, {L"T", true},
-                                                     {L"1", true},      {L"FALSE", false}, {L"f", false},
-                                                     {L"0", false},     {L"False", false}};
-    for (const auto& [text, expected] : words) {
-        common::Config config;
-        MakeConfig(config, text);
-        bool value = !expected;
-        EXPECT_EQ(ErrorOf([&] { ReadConfigBool(config, KEY, value); }), L"") << text;
-        EXPECT_EQ(value, expected) << text;
-    }
-    for (const wchar_t* text : {L"yes", L"tRUE", L"", L" true"}) {
-        common::Config config;
-        MakeConfig(config, text);
-        bool value = true;
-        EXPECT_EQ(ErrorOf([&] { ReadConfigBool(config, KEY, value); }), CONVERSION_ERROR) << text;
-        EXPECT_TRUE(value);
-    }
+    const CASE<bool> cases[] = {
+        {L"true", true, true},   {L"True", true, true},   {L"TRUE", true, true},   {L"t", true, true},
+        {L"T", true, true},      {L"1", true, true},      {L"false", true, false}, {L"False", true, false},
+        {L"FALSE", true, false}, {L"f", true, false},     {L"F", true, false},     {L"0", true, false},
+        {L"yes", false, false},  {L"tRUE", false, false}, {L"", false, false},     {L" true", false, false},
+    };
+    // From both values, so that every word is seen to be written.
+    CheckCases(cases, ReadConfigBool, false);
+    CheckCases(cases, ReadConfigBool, true);
 }
 
 TEST(ReadConfigPair, SplitAtTheFirstComma)
 {
-    common::Config config;
-    MakeConfig(config, L"1.5,2");
-    common::VEC2 pair{9, 9};
-    ReadConfigPair(config, KEY, pair);
-    EXPECT_EQ(pair, (common::VEC2{1.5f, 2.0f}));
-
-    MakeConfig(config, L"-10, 20.5");
-    ReadConfigPair(config, KEY, pair);
-    EXPECT_EQ(pair, (common::VEC2{-10.0f, 20.5f}));
-
-    for (const wchar_t* text : {L"1.5", L"1.5,2,3", L"a,2", L",2", L"1,", L"1 ,2"}) {
-        MakeConfig(config, text);
-        pair = common::VEC2{9, 9};
-        EXPECT_EQ(ErrorOf([&] { ReadConfigPair(config, KEY, pair); }), CONVERSION_ERROR) << text;
-        EXPECT_EQ(pair, (common::VEC2{9, 9})) << "half a pair kept from " << text;
-    }
+    const CASE<common::VEC2> cases[] = {
+        {L"1.5,2", true, {1.5f, 2.0f}},   {L"-10, 20.5", true, {-10.0f, 20.5f}}, {L"1.5", false, {}},
+        {L"1.5,2,3", false, {}},          {L"a,2", false, {}},                   {L",2", false, {}},
+        {L"1,", false, {}},               {L"1 ,2", false, {}},
+    };
+    CheckCases(cases, ReadConfigPair, common::VEC2{9, 9});
 }
 
 TEST(ReadConfigRect, FourNumbers)
 {
-    common::Config config;
-    MakeConfig(config, L"10, 20.5, 300, 400");
-    common::RECTF rect{1, 1, 1, 1};
-    ReadConfigRect(config, KEY, rect);
-    EXPECT_EQ(rect, (common::RECTF{10.0f, 20.5f, 300.0f, 400.0f}));
-
-    for (const wchar_t* text : {L"1,2,3", L"1,2,3,4,5", L"1,2,x,4", L"", L"1,2,3,"}) {
-        MakeConfig(config, text);
-        rect = common::RECTF{1, 1, 1, 1};
-        EXPECT_EQ(ErrorOf([&] { ReadConfigRect(config, KEY, rect); }), CONVERSION_ERROR) << text;
-        EXPECT_EQ(rect, (common::RECTF{1, 1, 1, 1})) << "part of a rectangle kept from " << text;
-    }
+    const CASE<common::RECTF> cases[] = {
+        {L"10, 20.5, 300, 400", true, {10.0f, 20.5f, 300.0f, 400.0f}},
+        {L"-1,0,1e2,.5", true, {-1.0f, 0.0f, 100.0f, 0.5f}},
+        {L"1,2,3", false, {}},
+        {L"1,2,3,4,5", false, {}},
+        {L"1,2,x,4", false, {}},
+        {L"", false, {}},
+        {L"1,2,3,", false, {}},
+    };
+    CheckCases(cases, ReadConfigRect, common::RECTF{1, 1, 1, 1});
 }
 
 TEST(ConfigReaders, MissingKeyOrListGivesTheConfigurationError)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "Common/Config.hpp"
 #include "Common/Error.hpp"
 #include "Common/Log.hpp"
+#include "game/app/ConfigReaders.hpp"
 #include "game/app/MainConfig.hpp"
 #include "game/app/Paths.hpp"
 #include "tests/game/app/AppTestSupport.hpp"
@@ -134,6 +136,48 @@ TEST_F(MainConfigTest, FailedSaveKeepsThePreviousFile)
         EXPECT_EQ(MessagesOf(e).back(), L"Cannot save main configuration to file: " + UserPath());
     }
     EXPECT_EQ(ReadFile(UserHost()), saved);
+}
+
+// The defaults that ship in the program folder hold every key the game reads
+// and writes, in the forms their readers take.
+TEST(MainConfigDefaults, ShippedFileHoldsEveryKey)
+{
+    Paths paths;
+    paths.SetProgramFolder(TIDEWICK_DATA_DIR);
+    apptest::Scratch scratch;
+    apptest::EnvironmentVariable configHome("XDG_CONFIG_HOME", scratch.Host("config").string());
+    MainConfig main(paths);
+    main.Load();
+    const common::Config& config = main.GetConfig();
+
+    std::uint32_t number = 0;
+    bool flag = false;
+    float volume = 0;
+    for (const wchar_t* key : {L"Display/BackBufferWidth", L"Display/BackBufferHeight", L"Display/RefreshRate",
+                               L"Display/BackBufferCount", L"Display/MultiSampleQuality", L"Engine/AnimQuality"})
+        EXPECT_NO_THROW(ReadConfigUnsigned(config, key, number)) << key;
+    for (const wchar_t* key : {L"Display/FullScreen", L"Display/EnableAutoDepthStencil", L"Display/DiscardDepthStencil",
+                               L"Display/LockableBackBuffer", L"Display/D3dCursorImmediateUpdate",
+                               L"Gameplay/CameraRotating"})
+        EXPECT_NO_THROW(ReadConfigBool(config, key, flag)) << key;
+    for (const wchar_t* key : {L"Sound/MainVolume", L"Sound/EffectsVolume", L"Sound/MusicVolume"}) {
+        EXPECT_NO_THROW(ReadConfigFloat(config, key, volume)) << key;
+        EXPECT_TRUE(volume >= 0.0f && volume <= 1.0f) << key;
+    }
+    const std::pair<const wchar_t*, const wchar_t*> names[] = {
+        {L"Display/BackBufferFormat", L"X8R8G8B8"},    {L"Display/MultiSampleType", L"NONE"},
+        {L"Display/SwapEffect", L"DISCARD"},           {L"Display/AutoDepthStencilFormat", L"D24S8"},
+        {L"Display/PresentationInverval", L"ONE"},     {L"Display/FlushMode", L"Event"},
+        {L"Display/Adapter", L"DEFAULT"},              {L"Display/DeviceType", L"HAL"},
+        {L"Display/VertexProcessing", L"AUTO"}};
+    for (const auto& [key, name] : names)
+        EXPECT_EQ(config.MustGetValue(key), name) << key;
+
+    // A windowed 1024 x 768 start.
+    ReadConfigUnsigned(config, L"Display/BackBufferWidth", number);
+    EXPECT_EQ(number, 1024u);
+    ReadConfigBool(config, L"Display/FullScreen", flag);
+    EXPECT_FALSE(flag);
 }
 
 } // namespace

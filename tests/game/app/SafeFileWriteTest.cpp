@@ -25,26 +25,26 @@ TEST(SaveFileSafely, CreatesAndReplacesWithoutLeavingTheTemporaryFile)
     Scratch folder;
     const std::wstring path = folder.Win(L"Scores.dat");
     SaveFileSafely(path, [](common::Stream& s) { WriteText(s, "first"); });
-    EXPECT_EQ(ReadFile(folder.Host() / "Scores.dat"), "first");
+    EXPECT_EQ(ReadFile(folder.Host("Scores.dat")), "first");
 
     SaveFileSafely(path, [](common::Stream& s) { WriteText(s, "2nd"); });
-    EXPECT_EQ(ReadFile(folder.Host() / "Scores.dat"), "2nd");
-    EXPECT_FALSE(std::filesystem::exists(folder.Host() / "Scores.dat.tmp"));
+    EXPECT_EQ(ReadFile(folder.Host("Scores.dat")), "2nd");
+    EXPECT_FALSE(std::filesystem::exists(folder.Host("Scores.dat.tmp")));
 }
 
 TEST(SaveFileSafely, StaleTemporaryFileIsOverwritten)
 {
     Scratch folder;
-    WriteFile(folder.Host() / "Config.cfg.tmp", "left over from a crash, longer than the new text");
+    WriteFile(folder.Host("Config.cfg.tmp"), "left over from a crash, longer than the new text");
     SaveFileSafely(folder.Win(L"Config.cfg"), [](common::Stream& s) { WriteText(s, "new"); });
-    EXPECT_EQ(ReadFile(folder.Host() / "Config.cfg"), "new");
-    EXPECT_FALSE(std::filesystem::exists(folder.Host() / "Config.cfg.tmp"));
+    EXPECT_EQ(ReadFile(folder.Host("Config.cfg")), "new");
+    EXPECT_FALSE(std::filesystem::exists(folder.Host("Config.cfg.tmp")));
 }
 
 TEST(SaveFileSafely, FailingWriterKeepsTheOldFileAndRemovesTheTemporaryOne)
 {
     Scratch folder;
-    WriteFile(folder.Host() / "Config.cfg", "old content");
+    WriteFile(folder.Host("Config.cfg"), "old content");
     try {
         SaveFileSafely(folder.Win(L"Config.cfg"), [](common::Stream& s) {
             WriteText(s, "half");
@@ -54,15 +54,15 @@ TEST(SaveFileSafely, FailingWriterKeepsTheOldFileAndRemovesTheTemporaryOne)
     } catch (const common::Error& e) {
         EXPECT_EQ(TextOf(e), L"[Test,1] Writer gave up.");
     }
-    EXPECT_EQ(ReadFile(folder.Host() / "Config.cfg"), "old content");
-    EXPECT_FALSE(std::filesystem::exists(folder.Host() / "Config.cfg.tmp"));
+    EXPECT_EQ(ReadFile(folder.Host("Config.cfg")), "old content");
+    EXPECT_FALSE(std::filesystem::exists(folder.Host("Config.cfg.tmp")));
 }
 
 TEST(SaveFileSafely, UnopenableTemporaryFileKeepsTheOldFile)
 {
     Scratch folder;
-    WriteFile(folder.Host() / "Config.cfg", "old content");
-    std::filesystem::create_directory(folder.Host() / "Config.cfg.tmp");
+    WriteFile(folder.Host("Config.cfg"), "old content");
+    std::filesystem::create_directory(folder.Host("Config.cfg.tmp"));
     bool written = false;
     try {
         SaveFileSafely(folder.Win(L"Config.cfg"), [&written](common::Stream&) { written = true; });
@@ -72,16 +72,16 @@ TEST(SaveFileSafely, UnopenableTemporaryFileKeepsTheOldFile)
             << TextOf(e);
     }
     EXPECT_FALSE(written);
-    EXPECT_EQ(ReadFile(folder.Host() / "Config.cfg"), "old content");
+    EXPECT_EQ(ReadFile(folder.Host("Config.cfg")), "old content");
     // A directory in the way is not ours to remove.
-    EXPECT_TRUE(std::filesystem::is_directory(folder.Host() / "Config.cfg.tmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Host("Config.cfg.tmp")));
 }
 
 TEST(SaveFileSafely, FailedRenameRemovesTheTemporaryFile)
 {
     Scratch folder;
-    std::filesystem::create_directory(folder.Host() / "Profiles");
-    WriteFile(folder.Host() / "Profiles" / "keep.bin", "x");
+    std::filesystem::create_directory(folder.Host("Profiles"));
+    WriteFile(folder.Host("Profiles") / "keep.bin", "x");
     try {
         SaveFileSafely(folder.Win(L"Profiles"), [](common::Stream& s) { WriteText(s, "data"); });
         FAIL() << "no error";
@@ -89,16 +89,16 @@ TEST(SaveFileSafely, FailedRenameRemovesTheTemporaryFile)
         EXPECT_NE(TextOf(e).find(L"Cannot replace file: " + folder.Win(L"Profiles")), std::wstring::npos)
             << TextOf(e);
     }
-    EXPECT_TRUE(std::filesystem::is_directory(folder.Host() / "Profiles"));
-    EXPECT_EQ(ReadFile(folder.Host() / "Profiles" / "keep.bin"), "x");
-    EXPECT_FALSE(std::filesystem::exists(folder.Host() / "Profiles.tmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Host("Profiles")));
+    EXPECT_EQ(ReadFile(folder.Host("Profiles") / "keep.bin"), "x");
+    EXPECT_FALSE(std::filesystem::exists(folder.Host("Profiles.tmp")));
 }
 
 TEST(SaveUnicodeFileSafely, WritesByteOrderMarkAndUtf16)
 {
     Scratch folder;
     SaveUnicodeFileSafely(folder.Win(L"t.txt"), L"AB");
-    EXPECT_EQ(ReadFile(folder.Host() / "t.txt"), std::string("\xFF\xFE" "A\0B\0", 6));
+    EXPECT_EQ(ReadFile(folder.Host("t.txt")), std::string("\xFF\xFE" "A\0B\0", 6));
 }
 
 } // namespace
