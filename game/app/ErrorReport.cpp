@@ -117,7 +117,8 @@ void WriteErrorReport(const common::Error& error, HWND owner)
     } catch (...) {
         return;
     }
-    ShellExecuteW(owner, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // The default verb: whatever the desktop shows a log file with.
+    ShellExecuteW(owner, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 } // namespace frame
