@@ -477,5 +477,5 @@ struct IDirect3DQuery9 : public IUnknown {
 typedef IDirect3DQuery9* LPDIRECT3DQUERY9;
 typedef IDirect3DQuery9* PDIRECT3DQUERY9;
 
-// The Direct3D 9 object; null when no OpenGL compatibility context can be made.
+// The Direct3D 9 object; null for another SDK version or when SDL video cannot start.
 IDirect3D9* WINAPI Direct3DCreate9(UINT SDKVersion);

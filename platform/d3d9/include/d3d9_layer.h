@@ -1,0 +1,15 @@
+// Calls of the layer's own that Direct3D does not have: control over a device
+// for tests.
+#pragma once
+
+#include "d3d9.h"
+
+// Loses the device as a full-screen device loses it when its window is
+// deactivated: Present answers D3DERR_DEVICELOST, TestCooperativeLevel
+// D3DERR_DEVICELOST while the window is inactive or minimised and then
+// D3DERR_DEVICENOTRESET, until a Reset succeeds.
+void D3D9Layer_LoseDevice(IDirect3DDevice9* device);
+
+// One pixel of the back buffer (x, y from the top left) as a colour 0xAARRGGBB;
+// D3DERR_INVALIDCALL outside the back buffer.
+HRESULT D3D9Layer_ReadBackBufferPixel(IDirect3DDevice9* device, UINT x, UINT y, D3DCOLOR* color);

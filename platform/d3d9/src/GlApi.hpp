@@ -1,0 +1,48 @@
+// The OpenGL entry points the Direct3D layer uses, loaded through SDL from the
+// current context. The prototypes only give the pointer types: nothing links
+// against libGL directly.
+#pragma once
+
+// windows.h first: its APIENTRY is the one OpenGL's headers then keep.
+#include <windows.h>
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace d3d9 {
+
+#define D3D9_GL_FUNCTIONS(X)                                                                                          \
+    X(GetString, glGetString) X(GetIntegerv, glGetIntegerv) X(GetError, glGetError) X(Enable, glEnable)               \
+    X(Disable, glDisable) X(Clear, glClear) X(ClearColor, glClearColor) X(ClearDepth, glClearDepth)                   \
+    X(ClearStencil, glClearStencil) X(ColorMask, glColorMask) X(DepthMask, glDepthMask) X(StencilMask, glStencilMask) \
+    X(Scissor, glScissor) X(Viewport, glViewport) X(DepthRange, glDepthRange) X(DepthFunc, glDepthFunc)               \
+    X(StencilFuncSeparate, glStencilFuncSeparate) X(StencilOpSeparate, glStencilOpSeparate) X(CullFace, glCullFace)   \
+    X(FrontFace, glFrontFace) X(BlendFuncSeparate, glBlendFuncSeparate)                                               \
+    X(BlendEquationSeparate, glBlendEquationSeparate) X(BlendColor, glBlendColor) X(PolygonMode, glPolygonMode)       \
+    X(ShadeModel, glShadeModel) X(Finish, glFinish) X(Flush, glFlush) X(PixelStorei, glPixelStorei)                   \
+    X(ReadPixels, glReadPixels) X(GenTextures, glGenTextures) X(DeleteTextures, glDeleteTextures)                     \
+    X(BindTexture, glBindTexture) X(TexImage2D, glTexImage2D) X(TexSubImage2D, glTexSubImage2D)                       \
+    X(TexParameteri, glTexParameteri) X(GenFramebuffers, glGenFramebuffers)                                           \
+    X(DeleteFramebuffers, glDeleteFramebuffers) X(BindFramebuffer, glBindFramebuffer)                                 \
+    X(FramebufferTexture2D, glFramebufferTexture2D) X(FramebufferRenderbuffer, glFramebufferRenderbuffer)             \
+    X(CheckFramebufferStatus, glCheckFramebufferStatus) X(GenRenderbuffers, glGenRenderbuffers)                       \
+    X(DeleteRenderbuffers, glDeleteRenderbuffers) X(BindRenderbuffer, glBindRenderbuffer)                             \
+    X(RenderbufferStorage, glRenderbufferStorage) X(BlitFramebuffer, glBlitFramebuffer) X(DrawBuffer, glDrawBuffer)   \
+    X(ReadBuffer, glReadBuffer) X(ClipControl, glClipControl) X(FenceSync, glFenceSync)                               \
+    X(ClientWaitSync, glClientWaitSync) X(DeleteSync, glDeleteSync)
+
+struct GL_API {
+#define D3D9_GL_MEMBER(name, gl) decltype(&::gl) name = nullptr;
+    D3D9_GL_FUNCTIONS(D3D9_GL_MEMBER)
+#undef D3D9_GL_MEMBER
+};
+
+// Filled by LoadGlApi once a context is current; the pointers are the same for
+// every context of the process.
+extern GL_API g_Gl;
+
+// False when an entry point is missing (the context is too old).
+bool LoadGlApi();
+
+} // namespace d3d9

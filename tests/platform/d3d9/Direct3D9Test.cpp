@@ -1,0 +1,112 @@
+// The Direct3D 9 object: adapters, modes and format checks.
+#include "DeviceFixture.hpp"
+
+namespace {
+
+class Direct3D9Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_D3d = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(m_D3d, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_D3d)
+            m_D3d->Release();
+    }
+    IDirect3D9* m_D3d = nullptr;
+};
+
+TEST_F(Direct3D9Test, WantsSdkVersion32)
+{
+    EXPECT_EQ(Direct3DCreate9(31), nullptr);
+}
+
+TEST_F(Direct3D9Test, ModesComeFromTheDisplayInDirect3DOrder)
+{
+    ASSERT_GE(m_D3d->GetAdapterCount(), 1u);
+    D3DDISPLAYMODE desktop;
+    ASSERT_EQ(m_D3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &desktop), D3D_OK);
+    SDL_DisplayMode sdl;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &sdl), 0);
+    EXPECT_EQ(desktop.Width, static_cast<UINT>(sdl.w));
+    EXPECT_EQ(desktop.Format, D3DFMT_X8R8G8B8);
+
+    for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
+        const UINT count = m_D3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, format);
+        ASSERT_GE(count, 1u);
+        bool hasDesktop = false;
+        D3DDISPLAYMODE previous{};
+        for (UINT i = 0; i < count; ++i) {
+            D3DDISPLAYMODE mode;
+            ASSERT_EQ(m_D3d->EnumAdapterModes(D3DADAPTER_DEFAULT, format, i, &mode), D3D_OK);
+            EXPECT_EQ(mode.Format, format);
+            EXPECT_GT(mode.RefreshRate, 0u);
+            EXPECT_GE(mode.Width, previous.Width);
+            hasDesktop = hasDesktop || (mode.Width == desktop.Width && mode.Height == desktop.Height);
+            previous = mode;
+        }
+        EXPECT_TRUE(hasDesktop);
+        D3DDISPLAYMODE mode;
+        EXPECT_EQ(m_D3d->EnumAdapterModes(D3DADAPTER_DEFAULT, format, count, &mode), D3DERR_INVALIDCALL);
+    }
+    EXPECT_EQ(m_D3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_A8R8G8B8), 0u) << "not a display format";
+}
+
+TEST_F(Direct3D9Test, DeviceTypeAndFormatChecks)
+{
+    struct TYPE_CASE {
+        D3DFORMAT adapter;
+        D3DFORMAT back;
+        BOOL windowed;
+        HRESULT result;
+    };
+    const TYPE_CASE types[] = {
+        {D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, FALSE, D3D_OK},
+        {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, FALSE, D3D_OK},
+        {D3DFMT_R5G6B5, D3DFMT_R5G6B5, FALSE, D3D_OK},
+        {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, FALSE, D3DERR_NOTAVAILABLE},
+        {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, TRUE, D3D_OK},
+        {D3DFMT_X8R8G8B8, D3DFMT_UNKNOWN, TRUE, D3D_OK},
+        {D3DFMT_A8R8G8B8, D3DFMT_A8R8G8B8, FALSE, D3DERR_NOTAVAILABLE},
+        {D3DFMT_X8R8G8B8, D3DFMT_D16, TRUE, D3DERR_NOTAVAILABLE},
+    };
+    for (const TYPE_CASE& c : types)
+        EXPECT_EQ(m_D3d->CheckDeviceType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, c.adapter, c.back, c.windowed), c.result)
+            << c.adapter << " " << c.back << " " << c.windowed;
+
+    struct FORMAT_CASE {
+        DWORD usage;
+        D3DRESOURCETYPE type;
+        D3DFORMAT format;
+        HRESULT result;
+    };
+    const FORMAT_CASE formats[] = {
+        {D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D24S8, D3D_OK},
+        {D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D16, D3D_OK},
+        {D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D15S1, D3DERR_NOTAVAILABLE},
+        {D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_A8R8G8B8, D3DERR_NOTAVAILABLE},
+        {D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_A8R8G8B8, D3D_OK},
+        {0, D3DRTYPE_TEXTURE, D3DFMT_A8, D3D_OK},
+        {D3DUSAGE_RENDERTARGET, D3DRTYPE_TEXTURE, D3DFMT_L8, D3DERR_NOTAVAILABLE},
+    };
+    for (const FORMAT_CASE& c : formats)
+        EXPECT_EQ(m_D3d->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, c.usage, c.type,
+                                           c.format),
+                  c.result)
+            << c.format;
+    EXPECT_EQ(m_D3d->CheckDepthStencilMatch(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8,
+                                            D3DFMT_D24S8),
+              D3D_OK);
+    EXPECT_EQ(m_D3d->CheckDepthStencilMatch(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_D24S8,
+                                            D3DFMT_A8R8G8B8),
+              D3DERR_NOTAVAILABLE);
+    D3DCAPS9 caps;
+    ASSERT_EQ(m_D3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps), D3D_OK);
+    EXPECT_TRUE(caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT);
+    EXPECT_TRUE(caps.PresentationIntervals & D3DPRESENT_INTERVAL_IMMEDIATE);
+    EXPECT_EQ(m_D3d->GetDeviceCaps(7, D3DDEVTYPE_HAL, &caps), D3DERR_INVALIDCALL);
+}
+
+} // namespace
