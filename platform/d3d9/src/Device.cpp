@@ -354,7 +354,6 @@ HRESULT Device::Present(CONST RECT* pSourceRect, CONST RECT* pDestRect, HWND, CO
     const LONG sourceHeight = static_cast<LONG>(m_BackBuffer->Height());
     g_Gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
     g_Gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    g_Gl.DrawBuffer(GL_BACK);
     g_Gl.Disable(GL_SCISSOR_TEST);
     const bool sameSize = source.right - source.left == dest.right - dest.left &&
                           source.bottom - source.top == dest.bottom - dest.top;
@@ -362,7 +361,7 @@ HRESULT Device::Present(CONST RECT* pSourceRect, CONST RECT* pDestRect, HWND, CO
                          dest.left, height - dest.bottom, dest.right, height - dest.top, GL_COLOR_BUFFER_BIT,
                          sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(m_Sdl.get());
-    BindRenderTargets();
+    g_Gl.BindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
     ApplyRenderState(D3DRS_SCISSORTESTENABLE);
     return D3D_OK;
 }
@@ -454,14 +453,28 @@ HRESULT Device::EndScene()
 
 UINT Device::GetAvailableTextureMem()
 {
-    // Mesa's software drivers keep textures in system memory, so that is what is free.
     constexpr unsigned long long Megabyte = 1ull << 20;
     constexpr unsigned long long Most = 4095 * Megabyte;
-    const long pages = sysconf(_SC_AVPHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    const unsigned long long available =
-        pages > 0 && pageSize > 0 ? static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize)
-                                  : Most;
+    constexpr GLenum AvailableVideoMemoryNvx = 0x9049;
+    constexpr GLenum TextureFreeMemoryAti = 0x87FC;
+    MakeCurrent();
+    unsigned long long available = 0;
+    GLint kilobytes[4] = {0, 0, 0, 0};
+    if (SDL_GL_ExtensionSupported("GL_NVX_gpu_memory_info")) {
+        g_Gl.GetIntegerv(AvailableVideoMemoryNvx, kilobytes);
+        available = static_cast<unsigned long long>(kilobytes[0]) * 1024;
+    } else if (SDL_GL_ExtensionSupported("GL_ATI_meminfo")) {
+        g_Gl.GetIntegerv(TextureFreeMemoryAti, kilobytes);
+        available = static_cast<unsigned long long>(kilobytes[0]) * 1024;
+    } else {
+        // Drivers that tell nothing (Mesa's software ones keep textures in
+        // system memory): the free system memory.
+        const long pages = sysconf(_SC_AVPHYS_PAGES);
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        available = pages > 0 && pageSize > 0
+                        ? static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize)
+                        : Most;
+    }
     return static_cast<UINT>(std::min(available, Most) / Megabyte * Megabyte);
 }
 

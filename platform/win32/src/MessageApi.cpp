@@ -133,7 +133,9 @@ LRESULT DispatchMessageW(const MSG* lpMsg)
     if (!lpMsg)
         return 0;
     if (lpMsg->message == WM_TIMER && lpMsg->lParam) {
-        reinterpret_cast<TIMERPROC>(lpMsg->lParam)(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, lpMsg->time);
+        const TIMERPROC proc = reinterpret_cast<TIMERPROC>(lpMsg->lParam);
+        if (MessageQueue::IsTimerProc(lpMsg->hwnd, lpMsg->wParam, proc))
+            proc(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, lpMsg->time);
         return 0;
     }
     const std::shared_ptr<Window> window = Window::Find(lpMsg->hwnd);

@@ -159,6 +159,13 @@ BOOL MessageQueue::KillTimer(HWND hWnd, UINT_PTR id)
     return FALSE;
 }
 
+bool MessageQueue::IsTimerProc(HWND hWnd, UINT_PTR id, TIMERPROC proc)
+{
+    std::lock_guard lock(s_Lock);
+    return std::any_of(s_Timers.begin(), s_Timers.end(),
+                       [&](const TIMER& t) { return t.hWnd == hWnd && t.id == id && t.proc == proc; });
+}
+
 std::optional<ULONGLONG> MessageQueue::TimeToNextTimer()
 {
     const ULONGLONG now = GetTickCount64();

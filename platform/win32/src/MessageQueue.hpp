@@ -37,6 +37,9 @@ public:
 
     static UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
     static BOOL KillTimer(HWND hWnd, UINT_PTR id);
+    // Whether a WM_TIMER's lParam is the procedure of that timer, so that a
+    // posted WM_TIMER with any lParam never gets called as code.
+    static bool IsTimerProc(HWND hWnd, UINT_PTR id, TIMERPROC proc);
     // Milliseconds until the next timer is due (0 when one is due, none without timers).
     static std::optional<ULONGLONG> TimeToNextTimer();
 

@@ -91,6 +91,10 @@ public:
     unsigned DeactivationCount() const { return m_Deactivations; }
     void CountDeactivation() { ++m_Deactivations; }
 
+    // Destroying: WM_DESTROY is on its way (a second DestroyWindow does nothing);
+    // destroyed: the procedure is called no more.
+    bool Destroying() const { return m_Destroying; }
+    void MarkDestroying() { m_Destroying = true; }
     bool Destroyed() const { return m_Destroyed; }
     void MarkDestroyed() { m_Destroyed = true; }
 
@@ -116,6 +120,7 @@ private:
     bool m_MoveReported = false;
     POINT m_LastMove = {0, 0};
     unsigned m_Deactivations = 0;
+    bool m_Destroying = false;
     bool m_Destroyed = false;
 };
 

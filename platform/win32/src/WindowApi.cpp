@@ -137,8 +137,11 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
 BOOL DestroyWindow(HWND hWnd)
 {
     const std::shared_ptr<Window> window = Window::Get(hWnd);
-    if (!window || window->Destroyed())
+    if (!window)
         return FALSE;
+    if (window->Destroying())
+        return TRUE;
+    window->MarkDestroying();
     Hide(window);
     if (InputState::Capture() == hWnd)
         ReleaseCapture();

@@ -184,6 +184,17 @@ TEST_F(DeviceTest, BothVertexProcessingKindsMakeADevice)
     EXPECT_EQ(device, nullptr);
 }
 
+TEST_F(DeviceTest, PresentationIntervalSetsTheSwapInterval)
+{
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 0) << "D3DPRESENT_INTERVAL_IMMEDIATE";
+    D3DPRESENT_PARAMETERS p = WindowedParams(Width, Height);
+    p.PresentationInterval = D3DPRESENT_INTERVAL_ONE;
+    ASSERT_EQ(m_Device->Reset(&p), D3D_OK);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 1);
+    p.PresentationInterval = D3DPRESENT_INTERVAL_TWO;
+    EXPECT_EQ(m_Device->Reset(&p), D3DERR_INVALIDCALL) << "not among the device's presentation intervals";
+}
+
 TEST_F(DeviceTest, AvailableTextureMemoryIsInWholeMegabytes)
 {
     const UINT bytes = m_Device->GetAvailableTextureMem();

@@ -41,6 +41,8 @@ protected:
                 self->m_Messages.push_back(RECORDED{msg, wParam, lParam});
             if (msg == WM_CLOSE && self->m_KeepOnClose)
                 return 0;
+            if (msg == WM_DESTROY && self->m_DestroyAgain)
+                DestroyWindow(hWnd);
         }
         return DefWindowProcW(hWnd, msg, wParam, lParam);
     }
@@ -224,6 +226,7 @@ protected:
     std::vector<std::pair<SDL_Scancode, SDL_Keycode>> m_Held;
     bool m_RecordAll = false;
     bool m_KeepOnClose = false;
+    bool m_DestroyAgain = false;
     bool m_Quit = false;
     int m_QuitCode = 0;
     static inline int s_Classes = 0;

@@ -1,6 +1,8 @@
 // Messages made from real SDL events: keys, characters, mouse, wheel, focus,
 // minimising, closing; the asynchronous key state; quit and timers.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <windowsx.h>
 
@@ -401,6 +403,36 @@ TEST_F(MessagesTest, TimersFollowTheLayerClock)
     Pump();
     EXPECT_EQ(s_Calls, 1) << "a timer procedure is called by DispatchMessageW";
     EXPECT_TRUE(KillTimer(nullptr, id));
+}
+
+TEST_F(MessagesTest, GetMessageWaitsForInputFromAnotherThread)
+{
+    const Uint32 id = SdlId();
+    std::thread pusher([id] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = id;
+        e.key.keysym.scancode = SDL_SCANCODE_P;
+        e.key.keysym.sym = SDLK_p;
+        SDL_PushEvent(&e);
+    });
+    MSG msg;
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    pusher.join();
+    m_Held.push_back({SDL_SCANCODE_P, SDLK_p});
+    ASSERT_TRUE(got);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>('P'));
+}
+
+TEST_F(MessagesTest, APostedTimerMessageCallsNothingItDoesNotKnow)
+{
+    static int s_Calls = 0;
+    const TIMERPROC proc = [](HWND, UINT, UINT_PTR, DWORD) { ++s_Calls; };
+    ASSERT_TRUE(PostMessageW(m_Wnd, WM_TIMER, 9, reinterpret_cast<LPARAM>(proc)));
+    Pump();
+    EXPECT_EQ(s_Calls, 0);
 }
 
 } // namespace

@@ -159,4 +159,16 @@ TEST_F(WindowTest, ClassesAreRegisteredOnceAndNeedAnExistingClass)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
 }
 
+TEST_F(WindowTest, DestroyingFromTheDestroyMessageDestroysOnce)
+{
+    m_DestroyAgain = true;
+    ASSERT_TRUE(DestroyWindow(m_Wnd));
+    int destroys = 0;
+    for (const RECORDED& r : TakeMessages())
+        destroys += r.message == WM_DESTROY ? 1 : 0;
+    EXPECT_EQ(destroys, 1);
+    EXPECT_FALSE(IsWindow(m_Wnd));
+    EXPECT_FALSE(DestroyWindow(m_Wnd));
+}
+
 } // namespace
