@@ -77,10 +77,10 @@ std::vector<std::wstring> LinesOf(const std::function<void()>& call)
 TEST(ZlibStreamTest, InflatesWhatZlibCompressedInAnyChunkSize)
 {
     for (const std::size_t size : {std::size_t{1}, std::size_t{25}, std::size_t{4095}, std::size_t{4096},
-                                   std::size_t{4097}, std::size_t{100000}, std::size_t{300001}}) {
+                                   std::size_t{4097}, std::size_t{100000}, std::size_t{1000001}}) {
         const Bytes data = Sample(size);
         Bytes compressed = Compress(data);
-        for (const std::uint32_t chunk : {1u, 7u, 10u, 4095u, 4096u, 65537u}) {
+        for (const std::uint32_t chunk : {1u, 7u, 10u, 4095u, 4096u, 65536u, 65537u, 2000000u}) {
             if (chunk == 1 && size > 5000)
                 continue; // byte by byte is slow and proves nothing more
             MemoryStream source(static_cast<std::uint32_t>(compressed.size()), compressed.data());
@@ -117,27 +117,29 @@ TEST(ZlibStreamTest, EmptyDataIsFinishedAtConstruction)
 
 TEST(ZlibStreamTest, DataBehindTheEndIsNotRead)
 {
-    for (const std::size_t size : {std::size_t{0}, std::size_t{25}, std::size_t{200000}}) {
+    constexpr std::size_t INPUT_BLOCK = 64 * 1024;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{25}, std::size_t{1000000}}) {
         const Bytes data = Sample(size);
         const Bytes compressed = Compress(data);
         Bytes source = compressed;
-        source.insert(source.end(), 3 * 4096, 0xEE);
+        source.insert(source.end(), 3 * INPUT_BLOCK, 0xEE);
         MemoryStream memory(static_cast<std::uint32_t>(source.size()), source.data());
         ZlibDecompressionStream stream(&memory);
         EXPECT_EQ(ReadAll(stream, 999), data);
-        // The input comes in blocks of 4096 bytes; none is read past the one
-        // holding the last compressed byte.
-        const std::uint32_t blocks = static_cast<std::uint32_t>((compressed.size() + 4095) / 4096);
-        EXPECT_EQ(memory.GetPos(), blocks * 4096) << "size " << size;
+        // The input comes in blocks; none is read past the one holding the last
+        // compressed byte.
+        const auto blocks = static_cast<std::uint32_t>((compressed.size() + INPUT_BLOCK - 1) / INPUT_BLOCK);
+        EXPECT_GT(blocks, size > 100000 ? 1u : 0u);
+        EXPECT_EQ(memory.GetPos(), blocks * INPUT_BLOCK) << "size " << size;
         unsigned char byte = 0;
         EXPECT_EQ(stream.Read(&byte, 1), 0u);
-        EXPECT_EQ(memory.GetPos(), blocks * 4096);
+        EXPECT_EQ(memory.GetPos(), blocks * INPUT_BLOCK);
     }
 }
 
 TEST(ZlibStreamTest, TruncatedSourceThrowsUnfinishedData)
 {
-    const Bytes data = Sample(20000);
+    const Bytes data = Sample(1000000);
     Bytes compressed = Compress(data);
     for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{2}, compressed.size() / 2,
                                   compressed.size() - 1}) {
