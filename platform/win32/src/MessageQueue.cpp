@@ -33,9 +33,10 @@ bool MESSAGE_FILTER::Matches(HWND target, UINT message) const
     return (first == 0 && last == 0) || (message >= first && message <= last);
 }
 
+// WM_QUIT is a thread message: a window filter keeps it out, a range never does.
 bool MESSAGE_FILTER::MatchesQuit() const
 {
-    return (!hWnd || hWnd == ThreadMessagesOnly) && ((first == 0 && last == 0) || (WM_QUIT >= first && WM_QUIT <= last));
+    return !hWnd || hWnd == ThreadMessagesOnly;
 }
 
 MSG MessageQueue::Make(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)

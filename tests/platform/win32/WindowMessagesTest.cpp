@@ -374,10 +374,13 @@ TEST_F(MessagesTest, QuitComesAfterPostedMessagesAndEndsGetMessage)
     ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1)) << "PM_NOREMOVE left it";
     EXPECT_EQ(msg.wParam, 42u);
+    EXPECT_FALSE(PeekMessageW(&msg, m_Wnd, 0, 0, PM_NOREMOVE)) << "a window filter never sees the thread's quit";
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE)) << "whatever the range";
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     EXPECT_FALSE(GetMessageW(&msg, nullptr, 0, 0));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(msg.wParam, 7u);
-    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "quit is taken once";
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) << "quit is taken once";
 }
 
 TEST_F(MessagesTest, TimersFollowTheLayerClock)
