@@ -5,6 +5,7 @@
 
 #include <audiere_layer.h>
 
+#include "MixFrame.hpp"
 #include "MixerDevice.hpp"
 
 namespace audiere_layer {
@@ -126,7 +127,7 @@ void MixerStream::MixInto(float* out, int frames)
 {
     if (!m_Playing)
         return;
-    const double step = static_cast<double>(m_Feed->Rate()) / MIX_RATE * m_PitchShift;
+    const std::uint64_t step = FixedStep(static_cast<double>(m_Feed->Rate()) / MIX_RATE * m_PitchShift);
     if (!m_Feed->Mix(out, frames, step, m_GainLeft, m_GainRight))
         m_Playing = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace audiere_layer {
 
 // Where an output stream's samples come from: a whole decoded buffer or a source
@@ -16,10 +18,10 @@ public:
     // Whether Fill and Seek decode, so need the decode lock.
     virtual bool IsStreamed() const = 0;
 
-    // Mix lock held. Adds frames stereo output frames, stepping step source frames per
-    // output frame; false once the sound has played to its end, after which it counts
-    // as back at its start.
-    virtual bool Mix(float* out, int frames, double step, float gainLeft, float gainRight) = 0;
+    // Mix lock held. Adds frames stereo output frames, stepping step source frames (32.32
+    // fixed point) per output frame; false once the sound has played to its end, after
+    // which it counts as back at its start.
+    virtual bool Mix(float* out, int frames, std::uint64_t step, float gainLeft, float gainRight) = 0;
     virtual int Position() const = 0;
     virtual void SetRepeat(bool repeat) = 0;
     virtual bool Repeat() const = 0;

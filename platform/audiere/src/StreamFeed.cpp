@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "MixFrame.hpp"
 #include "SampleConvert.hpp"
 
 namespace audiere_layer {
@@ -31,7 +32,7 @@ StreamFeed::StreamFeed(const audiere::SampleSourcePtr& source, int channels, int
     m_Segments.push_back({0, 0, m_DecodePosition});
 }
 
-bool StreamFeed::Mix(float* out, int frames, double step, float gainLeft, float gainRight)
+bool StreamFeed::Mix(float* out, int frames, std::uint64_t step, float gainLeft, float gainRight)
 {
     if (m_RewindPending)
         return false;
@@ -40,29 +41,43 @@ bool StreamFeed::Mix(float* out, int frames, double step, float gainLeft, float 
 }
 
 template <int Channels>
-bool StreamFeed::MixChannels(float* out, int frames, double step, float gainLeft, float gainRight)
+bool StreamFeed::MixChannels(float* out, int frames, std::uint64_t step, float gainLeft, float gainRight)
 {
     const float* ring = m_Ring.data();
-    for (int i = 0; i < frames; ++i) {
+    int i = 0;
+    while (i < frames) {
         const std::uint64_t available = m_Written - m_Read;
-        // Interpolation needs the next frame too; the last frame of the sound is held.
-        if (available == 0 || (available == 1 && !m_Ended))
+        std::uint64_t position = m_Fraction;
+        if (available >= 2) {
+            // Frames before the last one in the ring have a next frame to interpolate towards.
+            const int run = StepsBelow(position, (available - 1) << FractionBits, step, frames - i);
+            for (int k = 0; k < run; ++k, ++i) {
+                const std::uint64_t index = m_Read + (position >> FractionBits);
+                MixFrame<Channels>(out + 2 * i, ring + (index & m_Mask) * Channels,
+                                   ring + ((index + 1) & m_Mask) * Channels, Fraction(position), gainLeft, gainRight);
+                position += step;
+            }
+        } else if (available == 1 && m_Ended) {
+            // The last frame of the sound is held.
+            const float* a = ring + (m_Read & m_Mask) * Channels;
+            MixFrame<Channels>(out + 2 * i, a, a, Fraction(position), gainLeft, gainRight);
+            position += step;
+            ++i;
+        } else {
             break; // the decoder is behind: silence until it catches up
-        const float* a = ring + (m_Read & m_Mask) * Channels;
-        const float* b = available >= 2 ? ring + ((m_Read + 1) & m_Mask) * Channels : a;
-        const float fraction = static_cast<float>(m_Fraction);
-        const float left = a[0] + (b[0] - a[0]) * fraction;
-        const float right = Channels == 1 ? left : a[1] + (b[1] - a[1]) * fraction;
-        out[2 * i] += left * gainLeft;
-        out[2 * i + 1] += right * gainRight;
-        m_Fraction += step;
-        const auto advance = static_cast<std::uint64_t>(m_Fraction);
-        m_Fraction -= static_cast<double>(advance);
-        m_Read = std::min(m_Read + advance, m_Written);
+        }
+        const std::uint64_t advance = position >> FractionBits;
+        if (advance > m_Written - m_Read) {
+            m_Read = m_Written;
+            m_Fraction = 0;
+        } else {
+            m_Read += advance;
+            m_Fraction = position & FractionMask;
+        }
     }
     if (m_Ended && m_Read == m_Written) {
         m_RewindPending = true;
-        m_Fraction = 0.0;
+        m_Fraction = 0;
         return false;
     }
     return true;
@@ -187,7 +202,7 @@ void StreamFeed::Restart(int position)
     std::lock_guard lock(m_MixLock);
     m_Written = 0;
     m_Read = 0;
-    m_Fraction = 0.0;
+    m_Fraction = 0;
     m_Segments.assign(1, {0, 0, start});
     m_Ended = false;
     m_RewindPending = false;

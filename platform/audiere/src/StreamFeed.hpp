@@ -20,7 +20,7 @@ public:
                std::mutex& mixLock);
 
     bool IsStreamed() const override { return true; }
-    bool Mix(float* out, int frames, double step, float gainLeft, float gainRight) override;
+    bool Mix(float* out, int frames, std::uint64_t step, float gainLeft, float gainRight) override;
     int Position() const override;
     void SetRepeat(bool repeat) override;
     bool Repeat() const override { return m_Repeat; }
@@ -37,7 +37,7 @@ private:
     };
 
     template <int Channels>
-    bool MixChannels(float* out, int frames, double step, float gainLeft, float gainRight);
+    bool MixChannels(float* out, int frames, std::uint64_t step, float gainLeft, float gainRight);
     // Mix lock held: the segment the reader is in.
     std::deque<SEGMENT>::const_iterator ReaderSegment() const;
     // Decode lock held: repositions the source (negative: reset) and empties the ring.
@@ -57,7 +57,8 @@ private:
     std::uint64_t m_Mask;
     std::uint64_t m_Written = 0;
     std::uint64_t m_Read = 0;
-    double m_Fraction = 0.0;
+    // Of the frame after m_Read, 32.32 fixed point.
+    std::uint64_t m_Fraction = 0;
     std::deque<SEGMENT> m_Segments;
     bool m_Repeat = false;
     // Every frame of the sound is in the ring: the sound ends when the reader gets there.

@@ -203,6 +203,19 @@ std::string MakeOgg(int channels, int rate, const std::vector<float>& samples)
     return file;
 }
 
+void ExpectSource(audiere::SampleSource& source, int channels, int rate, audiere::SampleFormat format, int length)
+{
+    int actualChannels = 0;
+    int actualRate = 0;
+    audiere::SampleFormat actualFormat = audiere::SF_U8;
+    source.getFormat(actualChannels, actualRate, actualFormat);
+    EXPECT_EQ(actualChannels, channels);
+    EXPECT_EQ(actualRate, rate);
+    EXPECT_EQ(actualFormat, format);
+    EXPECT_TRUE(source.isSeekable());
+    EXPECT_EQ(source.getLength(), length);
+}
+
 audiere::AudioDevice* OpenTestDevice()
 {
     audiere::AudioDevice* device = audiere::OpenDevice("null");

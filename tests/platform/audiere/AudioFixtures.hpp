@@ -74,6 +74,9 @@ std::vector<float> Noise(int count);
 // An Ogg Vorbis file encoded from interleaved samples in -1..1.
 std::string MakeOgg(int channels, int rate, const std::vector<float>& samples);
 
+// Checks the format of a seekable source and its length.
+void ExpectSource(audiere::SampleSource& source, int channels, int rate, audiere::SampleFormat format, int length);
+
 // The silent device, its clock stopped: it moves on only by MixFrames.
 audiere::AudioDevice* OpenTestDevice();
 

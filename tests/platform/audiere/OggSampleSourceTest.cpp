@@ -63,15 +63,7 @@ TEST(OggSampleSource, DecodesWhatWasEncoded)
         for (audiere::FileFormat format : {audiere::FF_OGG, audiere::FF_AUTODETECT}) {
             audiere::SampleSourcePtr source = audiere::OpenSampleSource(audiere::FilePtr(new MemoryFile(file)), format);
             ASSERT_TRUE(source);
-            int channels = 0;
-            int rate = 0;
-            audiere::SampleFormat sampleFormat = audiere::SF_U8;
-            source->getFormat(channels, rate, sampleFormat);
-            EXPECT_EQ(channels, c.channels);
-            EXPECT_EQ(rate, c.rate);
-            EXPECT_EQ(sampleFormat, audiere::SF_S16);
-            EXPECT_TRUE(source->isSeekable());
-            EXPECT_EQ(source->getLength(), frames);
+            audieretest::ExpectSource(*source, c.channels, c.rate, audiere::SF_S16, frames);
 
             const std::vector<std::int16_t> decoded = ReadAll(*source, c.channels);
             ASSERT_EQ(decoded.size(), original.size());

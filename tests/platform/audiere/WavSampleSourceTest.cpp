@@ -53,15 +53,7 @@ TEST(WavSampleSource, ReadsPcmOfEveryLayout)
         const std::string file = MakeWav(c.channels, c.rate, c.bits, samples);
         audiere::SampleSourcePtr source = OpenWav(file);
         ASSERT_TRUE(source);
-        int channels = 0;
-        int rate = 0;
-        audiere::SampleFormat format = audiere::SF_U8;
-        source->getFormat(channels, rate, format);
-        EXPECT_EQ(channels, c.channels);
-        EXPECT_EQ(rate, c.rate);
-        EXPECT_EQ(format, c.bits == 8 ? audiere::SF_U8 : audiere::SF_S16);
-        EXPECT_TRUE(source->isSeekable());
-        EXPECT_EQ(source->getLength(), 25);
+        audieretest::ExpectSource(*source, c.channels, c.rate, c.bits == 8 ? audiere::SF_U8 : audiere::SF_S16, 25);
 
         const int frameSize = c.channels * c.bits / 8;
         const std::string data = ReadAll(*source, frameSize);
