@@ -18,7 +18,7 @@ public:
     int Position() const override;
     void SetRepeat(bool repeat) override { m_Repeat = repeat; }
     bool Repeat() const override { return m_Repeat; }
-    void Fill() override {}
+    void Fill(int) override {}
     void Seek(int position) override;
 
 private:

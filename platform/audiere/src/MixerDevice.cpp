@@ -83,7 +83,7 @@ audiere::OutputStream* MixerDevice::openStream(audiere::SampleSource* source)
             *this, std::make_unique<StreamFeed>(audiere::SampleSourcePtr(source), channels, rate, format, m_MixLock));
         {
             std::lock_guard lock(m_DecodeLock);
-            stream->Fill();
+            stream->Fill(PrimeFrames);
         }
         return stream.release();
     } catch (...) {
@@ -177,7 +177,7 @@ void MixerDevice::Tick()
 void MixerDevice::FillAll()
 {
     for (MixerStream* stream : m_Streams)
-        stream->Fill();
+        stream->Fill(AllFrames);
 }
 
 void MixerDevice::AdvanceClock()

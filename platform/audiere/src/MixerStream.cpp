@@ -25,7 +25,7 @@ void MixerStream::play()
     {
         // Decoded ahead before it starts, and brought back to the start after it ended.
         auto decoding = LockDecoding();
-        m_Feed->Fill();
+        m_Feed->Fill(PrimeFrames);
     }
     std::lock_guard lock(m_Device->MixLock());
     m_Playing = true;
@@ -132,9 +132,9 @@ void MixerStream::MixInto(float* out, int frames)
         m_Playing = false;
 }
 
-void MixerStream::Fill()
+void MixerStream::Fill(int frames)
 {
-    m_Feed->Fill();
+    m_Feed->Fill(frames);
 }
 
 std::unique_lock<std::mutex> MixerStream::LockDecoding()

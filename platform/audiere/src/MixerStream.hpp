@@ -37,8 +37,8 @@ public:
 
     // Mix lock held: adds this stream's next frames to the mix.
     void MixInto(float* out, int frames);
-    // Decode lock held: decodes ahead.
-    void Fill();
+    // Decode lock held: decodes ahead, about frames frames at the most.
+    void Fill(int frames);
 
 private:
     // The decode lock when the feed decodes, else nothing.

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 namespace audiere_layer {
+
+// What a call on the program's thread decodes ahead before it returns: enough to
+// start playing; the device's thread decodes the rest.
+constexpr int PrimeFrames = 8192;
+constexpr int AllFrames = INT_MAX;
 
 // Where an output stream's samples come from: a whole decoded buffer or a source
 // decoded ahead into a ring. Each call names the device lock it runs under.
@@ -27,8 +33,9 @@ public:
     virtual bool Repeat() const = 0;
 
     // Decode lock held; these take the mix lock themselves for short moments.
-    virtual void Fill() = 0;
-    // A negative position resets the source.
+    // Decodes ahead, about frames frames at the most.
+    virtual void Fill(int frames) = 0;
+    // A negative position resets the source; then primes.
     virtual void Seek(int position) = 0;
 
 protected:

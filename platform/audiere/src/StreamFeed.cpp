@@ -119,7 +119,7 @@ void StreamFeed::SetRepeat(bool repeat)
     m_PassesDropped = true;
 }
 
-void StreamFeed::Fill()
+void StreamFeed::Fill(int frames)
 {
     bool rewind;
     {
@@ -128,7 +128,7 @@ void StreamFeed::Fill()
     }
     if (rewind)
         Restart(-1);
-    for (;;) {
+    for (int decoded = 0; decoded < frames;) {
         std::uint64_t room;
         bool repeat;
         bool ended;
@@ -170,6 +170,7 @@ void StreamFeed::Fill()
         if (got > 0) {
             Push(got);
             m_EmptyPass = false;
+            decoded += got;
         }
         // Sources give fewer frames than asked for only at their end.
         if (got < wanted)
@@ -180,7 +181,7 @@ void StreamFeed::Fill()
 void StreamFeed::Seek(int position)
 {
     Restart(position);
-    Fill();
+    Fill(PrimeFrames);
 }
 
 void StreamFeed::Restart(int position)

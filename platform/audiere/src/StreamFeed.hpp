@@ -24,7 +24,7 @@ public:
     int Position() const override;
     void SetRepeat(bool repeat) override;
     bool Repeat() const override { return m_Repeat; }
-    void Fill() override;
+    void Fill(int frames) override;
     void Seek(int position) override;
 
 private:
