@@ -1,20 +1,18 @@
 // The framework's window and device opened step by step as frame::Run opens
-// them, with one recording object registered, and real SDL events pushed for
-// the window layer to turn into messages.
+// them, with one recording object registered; the window layer's test fixture
+// pushes the real SDL events for the layer to turn into messages.
 #pragma once
-
-#include <SDL.h>
 
 #include <d3d9_layer.h>
 
 #include "Common/Timer.hpp"
 #include "tests/game/frame/FrameTestSupport.hpp"
-#include "win32_layer.h"
-#include "win32_window_layer.h"
+#include "tests/platform/win32/WindowFixture.hpp"
 
 namespace frametest {
 
-class FrameworkFixture : public ::testing::Test {
+// The layer fixture's window is not made: its helpers work on the framework's.
+class FrameworkFixture : public WindowFixture {
 protected:
     void SetUp() override
     {
@@ -31,9 +29,8 @@ protected:
     void TearDown() override
     {
         Close();
+        WindowFixture::TearDown();
         UnregisterClassW(frame::g_ClassName.c_str(), nullptr);
-        ReleaseKeys();
-        Win32Layer_SetTestPerformanceCounter(false, 0);
         ResetFramework();
     }
 
@@ -45,6 +42,8 @@ protected:
         frame::Setup2DProjection();
         frame::CreateDirect3D();
         frame::CreateMainWindow();
+        m_Wnd = frame::g_Wnd;
+        m_Sdl = Win32Layer_ShareSdlWindow(m_Wnd).get();
         frame::CreateDevice();
         frame::Broadcast(&frame::IFrameObject::OnCreate, L"Error in OnCreate", frame::CreatedFlag::Create);
         frame::PrepareDevice();
@@ -57,21 +56,6 @@ protected:
         if (frame::g_Wnd != nullptr)
             SendMessageW(frame::g_Wnd, WM_CLOSE, 0, 0);
         Pump();
-    }
-
-    // Translates and dispatches everything queued, as the message loop does.
-    void Pump()
-    {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                m_Quit = true;
-                m_QuitCode = static_cast<int>(msg.wParam);
-                continue;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
     }
 
     std::vector<std::string> Take()
@@ -92,106 +76,8 @@ protected:
         return kept;
     }
 
-    Uint32 SdlId() const
-    {
-        return SDL_GetWindowID(Win32Layer_ShareSdlWindow(frame::g_Wnd).get());
-    }
-
-    void PushKey(SDL_Scancode scancode, SDL_Keycode sym, bool down)
-    {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = SdlId();
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = scancode;
-        e.key.keysym.sym = sym;
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-        if (down)
-            m_Held.push_back({scancode, sym});
-    }
-
-    void PushText(const char* utf8)
-    {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        e.text.windowID = SdlId();
-        SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
-
-    void PushMotion(int x, int y)
-    {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = SdlId();
-        e.motion.x = x;
-        e.motion.y = y;
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
-
-    void PushButton(Uint8 button, bool down, int x, int y, Uint8 clicks = 1)
-    {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = SdlId();
-        e.button.button = button;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = clicks;
-        e.button.x = x;
-        e.button.y = y;
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
-
-    void PushWheel(int notches)
-    {
-        SDL_Event e{};
-        e.type = SDL_MOUSEWHEEL;
-        e.wheel.windowID = SdlId();
-        e.wheel.y = notches;
-        e.wheel.preciseY = static_cast<float>(notches);
-        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
-
-    void PushWindowEvent(Uint8 event, int data1 = 0, int data2 = 0)
-    {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = SdlId();
-        e.window.event = event;
-        e.window.data1 = data1;
-        e.window.data2 = data2;
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
-
-    static void AdvanceMs(LONGLONG ms)
-    {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        Win32Layer_AdvanceTestPerformanceCounter(frequency.QuadPart * ms / 1000);
-    }
-
-    // Keys still held are let go, so the next test starts clean.
-    void ReleaseKeys()
-    {
-        for (const auto& [scancode, sym] : m_Held) {
-            SDL_Event e{};
-            e.type = SDL_KEYUP;
-            e.key.keysym.scancode = scancode;
-            e.key.keysym.sym = sym;
-            SDL_PushEvent(&e);
-        }
-        m_Held.clear();
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
-    }
-
     std::vector<std::string> m_Log;
     Recorder m_Object{"obj", m_Log};
-    bool m_Quit = false;
-    int m_QuitCode = -1;
-    std::vector<std::pair<SDL_Scancode, SDL_Keycode>> m_Held;
 };
 
 } // namespace frametest

@@ -59,8 +59,8 @@ TEST_F(WindowProcTest, MouseButtonsAndWheelArriveIn2DUnits)
     PushMotion(200, 150);
     PushButton(SDL_BUTTON_LEFT, true, 400, 300);
     PushButton(SDL_BUTTON_LEFT, false, 400, 300);
-    PushButton(SDL_BUTTON_LEFT, true, 400, 300, 2);
-    PushButton(SDL_BUTTON_LEFT, false, 400, 300, 2);
+    PushButton(SDL_BUTTON_LEFT, true, 400, 300);
+    PushButton(SDL_BUTTON_LEFT, false, 400, 300);
     PushButton(SDL_BUTTON_RIGHT, true, 10, 20);
     PushButton(SDL_BUTTON_RIGHT, false, 10, 20);
     PushButton(SDL_BUTTON_MIDDLE, true, 799, 599);
