@@ -3,37 +3,104 @@
 namespace d3d9 {
 namespace {
 
+constexpr bool Alpha = true;
+constexpr bool NoAlpha = false;
+constexpr TEXEL_DECODE Plain = TEXEL_DECODE::None;
+
+// Colour formats: format, bytes, OpenGL storage, transfer format and type, render target, displayable,
+// alpha, swizzle, decoder, block size.
+constexpr FORMAT_INFO Color(D3DFORMAT format, UINT bytes, GLenum internal, GLenum glFormat, GLenum glType,
+                            bool renderTarget, bool displayable, bool alpha, const char* swizzle = nullptr,
+                            TEXEL_DECODE decode = Plain, UINT blockWidth = 1, UINT blockHeight = 1)
+{
+    return FORMAT_INFO{format, bytes, internal, glFormat, glType, false, false, renderTarget, displayable,
+                       alpha, swizzle, decode, blockWidth, blockHeight};
+}
+
+// Decoded by the layer into 8-bit RGBA, unsigned or signed.
+constexpr FORMAT_INFO Decoded(D3DFORMAT format, UINT bytes, TEXEL_DECODE decode, bool alpha, UINT blockWidth = 1)
+{
+    return Color(format, bytes, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, false, false, alpha, nullptr, decode,
+                 blockWidth);
+}
+
+constexpr FORMAT_INFO SignedDecoded(D3DFORMAT format, UINT bytes, TEXEL_DECODE decode)
+{
+    return Color(format, bytes, GL_RGBA8_SNORM, GL_RGBA, GL_BYTE, false, false, false, "RGB1", decode);
+}
+
+// DXTn: held compressed when the driver has S3TC, else decoded to 8-bit RGBA.
+constexpr FORMAT_INFO Dxt(D3DFORMAT format, UINT blockBytes, GLenum compressed, TEXEL_DECODE decode)
+{
+    return Color(format, blockBytes, compressed, GL_RGBA, GL_UNSIGNED_BYTE, false, false, true, nullptr, decode, 4,
+                 4);
+}
+
+constexpr FORMAT_INFO Depth(D3DFORMAT format, UINT bytes, GLenum internal, GLenum glFormat, GLenum glType,
+                            bool stencil)
+{
+    return FORMAT_INFO{format, bytes, internal, glFormat, glType, true, stencil, false, false};
+}
+
 constexpr FORMAT_INFO Formats[] = {
-    {D3DFMT_A8R8G8B8, 4, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, false, false, true, false},
+    Color(D3DFMT_A8R8G8B8, 4, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, true, false, Alpha),
     // Without alpha in the storage, blending and read-back see the X channel as opaque.
-    {D3DFMT_X8R8G8B8, 4, GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, false, false, true, true},
-    {D3DFMT_R5G6B5, 2, GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, false, false, true, true},
-    {D3DFMT_X1R5G5B5, 2, GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false, false, true, true},
-    {D3DFMT_A1R5G5B5, 2, GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false, false, true, false},
-    {D3DFMT_A4R4G4B4, 2, GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, false, false, true, false},
-    {D3DFMT_X4R4G4B4, 2, GL_RGB4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, false, false, false, false},
-    {D3DFMT_A8B8G8R8, 4, GL_RGBA8, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, false, false, true, false},
-    {D3DFMT_X8B8G8R8, 4, GL_RGB8, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, false, false, true, false},
-    {D3DFMT_A2R10G10B10, 4, GL_RGB10_A2, GL_BGRA, GL_UNSIGNED_INT_2_10_10_10_REV, false, false, true, false},
-    {D3DFMT_A2B10G10R10, 4, GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, false, false, true, false},
-    {D3DFMT_A8, 1, GL_ALPHA8, GL_ALPHA, GL_UNSIGNED_BYTE, false, false, false, false},
-    {D3DFMT_L8, 1, GL_LUMINANCE8, GL_LUMINANCE, GL_UNSIGNED_BYTE, false, false, false, false},
-    {D3DFMT_A8L8, 2, GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, false, false, false, false},
-    {D3DFMT_L16, 2, GL_LUMINANCE16, GL_LUMINANCE, GL_UNSIGNED_SHORT, false, false, false, false},
-    {D3DFMT_G16R16, 4, GL_RG16, GL_RG, GL_UNSIGNED_SHORT, false, false, true, false},
-    {D3DFMT_A16B16G16R16, 8, GL_RGBA16, GL_RGBA, GL_UNSIGNED_SHORT, false, false, true, false},
-    {D3DFMT_R16F, 2, GL_R16F, GL_RED, GL_HALF_FLOAT, false, false, true, false},
-    {D3DFMT_G16R16F, 4, GL_RG16F, GL_RG, GL_HALF_FLOAT, false, false, true, false},
-    {D3DFMT_A16B16G16R16F, 8, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, false, false, true, false},
-    {D3DFMT_R32F, 4, GL_R32F, GL_RED, GL_FLOAT, false, false, true, false},
-    {D3DFMT_G32R32F, 8, GL_RG32F, GL_RG, GL_FLOAT, false, false, true, false},
-    {D3DFMT_A32B32G32R32F, 16, GL_RGBA32F, GL_RGBA, GL_FLOAT, false, false, true, false},
-    {D3DFMT_D16, 2, GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, true, false, false, false},
-    {D3DFMT_D16_LOCKABLE, 2, GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, true, false, false, false},
-    {D3DFMT_D24X8, 4, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, true, false, false, false},
-    {D3DFMT_D24S8, 4, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, true, true, false, false},
-    {D3DFMT_D32, 4, GL_DEPTH_COMPONENT32, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, true, false, false, false},
-    {D3DFMT_D32F_LOCKABLE, 4, GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, true, false, false, false},
+    Color(D3DFMT_X8R8G8B8, 4, GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, true, true, NoAlpha),
+    Color(D3DFMT_R8G8B8, 3, GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE, false, false, NoAlpha),
+    Color(D3DFMT_R5G6B5, 2, GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, true, true, NoAlpha),
+    Color(D3DFMT_X1R5G5B5, 2, GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, true, true, NoAlpha),
+    Color(D3DFMT_A1R5G5B5, 2, GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, true, false, Alpha),
+    Color(D3DFMT_A4R4G4B4, 2, GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, true, false, Alpha),
+    Color(D3DFMT_X4R4G4B4, 2, GL_RGB4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, false, false, NoAlpha),
+    Color(D3DFMT_R3G3B2, 1, GL_R3_G3_B2, GL_RGB, GL_UNSIGNED_BYTE_3_3_2, false, false, NoAlpha),
+    Decoded(D3DFMT_A8R3G3B2, 2, TEXEL_DECODE::A8R3G3B2, Alpha),
+    Color(D3DFMT_A8B8G8R8, 4, GL_RGBA8, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, true, false, Alpha),
+    Color(D3DFMT_X8B8G8R8, 4, GL_RGB8, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, true, false, NoAlpha),
+    Color(D3DFMT_A2R10G10B10, 4, GL_RGB10_A2, GL_BGRA, GL_UNSIGNED_INT_2_10_10_10_REV, true, false, Alpha),
+    Color(D3DFMT_A2B10G10R10, 4, GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, true, false, Alpha),
+    Color(D3DFMT_A8, 1, GL_R8, GL_RED, GL_UNSIGNED_BYTE, false, false, Alpha, "000R"),
+    Color(D3DFMT_L8, 1, GL_R8, GL_RED, GL_UNSIGNED_BYTE, false, false, NoAlpha, "RRR1"),
+    Color(D3DFMT_A8L8, 2, GL_RG8, GL_RG, GL_UNSIGNED_BYTE, false, false, Alpha, "RRRG"),
+    Decoded(D3DFMT_A4L4, 1, TEXEL_DECODE::A4L4, Alpha),
+    Color(D3DFMT_L16, 2, GL_R16, GL_RED, GL_UNSIGNED_SHORT, false, false, NoAlpha, "RRR1"),
+    Color(D3DFMT_G16R16, 4, GL_RG16, GL_RG, GL_UNSIGNED_SHORT, true, false, NoAlpha, "RG11"),
+    Color(D3DFMT_A16B16G16R16, 8, GL_RGBA16, GL_RGBA, GL_UNSIGNED_SHORT, true, false, Alpha),
+    Color(D3DFMT_R16F, 2, GL_R16F, GL_RED, GL_HALF_FLOAT, true, false, NoAlpha, "R111"),
+    Color(D3DFMT_G16R16F, 4, GL_RG16F, GL_RG, GL_HALF_FLOAT, true, false, NoAlpha, "RG11"),
+    Color(D3DFMT_A16B16G16R16F, 8, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, true, false, Alpha),
+    Color(D3DFMT_R32F, 4, GL_R32F, GL_RED, GL_FLOAT, true, false, NoAlpha, "R111"),
+    Color(D3DFMT_G32R32F, 8, GL_RG32F, GL_RG, GL_FLOAT, true, false, NoAlpha, "RG11"),
+    Color(D3DFMT_A32B32G32R32F, 16, GL_RGBA32F, GL_RGBA, GL_FLOAT, true, false, Alpha),
+    // Bump-map formats: signed channels; the ones OpenGL cannot take are widened to signed RGBA.
+    Color(D3DFMT_V8U8, 2, GL_RG8_SNORM, GL_RG, GL_BYTE, false, false, NoAlpha, "RG11"),
+    Color(D3DFMT_Q8W8V8U8, 4, GL_RGBA8_SNORM, GL_RGBA, GL_BYTE, false, false, Alpha),
+    Color(D3DFMT_V16U16, 4, GL_RG16_SNORM, GL_RG, GL_SHORT, false, false, NoAlpha, "RG11"),
+    Color(D3DFMT_Q16W16V16U16, 8, GL_RGBA16_SNORM, GL_RGBA, GL_SHORT, false, false, Alpha),
+    SignedDecoded(D3DFMT_L6V5U5, 2, TEXEL_DECODE::L6V5U5),
+    SignedDecoded(D3DFMT_X8L8V8U8, 4, TEXEL_DECODE::X8L8V8U8),
+    Color(D3DFMT_A2W10V10U10, 4, GL_RGBA8_SNORM, GL_RGBA, GL_BYTE, false, false, Alpha, nullptr,
+          TEXEL_DECODE::A2W10V10U10),
+    SignedDecoded(D3DFMT_CxV8U8, 2, TEXEL_DECODE::CxV8U8),
+    // Two pixels in four bytes.
+    Decoded(D3DFMT_YUY2, 4, TEXEL_DECODE::Yuy2, NoAlpha, 2),
+    Decoded(D3DFMT_UYVY, 4, TEXEL_DECODE::Uyvy, NoAlpha, 2),
+    Decoded(D3DFMT_R8G8_B8G8, 4, TEXEL_DECODE::R8G8B8G8, NoAlpha, 2),
+    Decoded(D3DFMT_G8R8_G8B8, 4, TEXEL_DECODE::G8R8G8B8, NoAlpha, 2),
+    // DXT2 and DXT4 hold premultiplied colours; the blocks decode as DXT3 and DXT5.
+    Dxt(D3DFMT_DXT1, 8, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, TEXEL_DECODE::Dxt1),
+    Dxt(D3DFMT_DXT2, 16, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, TEXEL_DECODE::Dxt3),
+    Dxt(D3DFMT_DXT3, 16, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, TEXEL_DECODE::Dxt3),
+    Dxt(D3DFMT_DXT4, 16, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, TEXEL_DECODE::Dxt5),
+    Dxt(D3DFMT_DXT5, 16, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, TEXEL_DECODE::Dxt5),
+    Depth(D3DFMT_D16, 2, GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, false),
+    Depth(D3DFMT_D16_LOCKABLE, 2, GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, false),
+    Depth(D3DFMT_D15S1, 2, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, true),
+    Depth(D3DFMT_D24X8, 4, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, false),
+    Depth(D3DFMT_D24S8, 4, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, true),
+    Depth(D3DFMT_D24X4S4, 4, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, true),
+    Depth(D3DFMT_D24FS8, 4, GL_DEPTH32F_STENCIL8, GL_DEPTH_STENCIL, GL_FLOAT_32_UNSIGNED_INT_24_8_REV, true),
+    Depth(D3DFMT_D32, 4, GL_DEPTH_COMPONENT32, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, false),
+    Depth(D3DFMT_D32F_LOCKABLE, 4, GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, false),
 };
 
 DWORD Scale(DWORD channel, int bits)
@@ -78,7 +145,18 @@ bool PackColor(D3DFORMAT format, D3DCOLOR color, DWORD& pixel)
 
 UINT RowPitch(const FORMAT_INFO& info, UINT width)
 {
-    return (width * info.bytesPerPixel + 3) & ~3u;
+    const UINT blocks = (width + info.blockWidth - 1) / info.blockWidth;
+    return (blocks * info.bytesPerPixel + 3) & ~3u;
+}
+
+UINT RowCount(const FORMAT_INFO& info, UINT height)
+{
+    return (height + info.blockHeight - 1) / info.blockHeight;
+}
+
+bool IsCompressed(const FORMAT_INFO& info)
+{
+    return info.blockHeight > 1;
 }
 
 } // namespace d3d9

@@ -1,24 +1,37 @@
 // What the layer knows of each Direct3D format: its size, its OpenGL storage
 // and transfer types (so that OpenGL reads and writes the Direct3D memory
-// layout directly), and what it may be used for.
+// layout directly, or after the layer decodes it), and what it may be used for.
 #pragma once
 
 #include <d3d9.h>
 
+#include "FormatConvert.hpp"
 #include "GlApi.hpp"
 
 namespace d3d9 {
 
 struct FORMAT_INFO {
     D3DFORMAT format;
+    // Bytes per pixel; for formats kept in blocks, bytes per block.
     UINT bytesPerPixel;
     GLenum internalFormat;
+    // The transfer format and type of the memory layout, or of the decoded
+    // texels when the format has a decoder.
     GLenum glFormat;
     GLenum glType;
     bool depth;
     bool stencil;
     bool renderTarget;
     bool displayable;
+    // Whether sampling reads an alpha of the texels' own; without, alpha is 1.
+    bool alpha = false;
+    // Where sampling takes red, green, blue and alpha from, as four of
+    // "RGBA01" (null: as stored); Direct3D 9 reads missing colour channels as 1.
+    const char* swizzle = nullptr;
+    TEXEL_DECODE decode = TEXEL_DECODE::None;
+    // Pixels per block: 4 × 4 for DXTn, 2 × 1 for the two-pixel packed formats.
+    UINT blockWidth = 1;
+    UINT blockHeight = 1;
 };
 
 // Null for formats the layer cannot hold.
@@ -28,7 +41,12 @@ const FORMAT_INFO* FindFormat(D3DFORMAT format);
 // false for formats that cannot be filled with a colour.
 bool PackColor(D3DFORMAT format, D3DCOLOR color, DWORD& pixel);
 
-// Bytes per row of a plain surface: rows are kept 4-byte aligned.
+// Bytes per row of a plain surface: rows are kept 4-byte aligned; a row of a
+// block format is a row of blocks.
 UINT RowPitch(const FORMAT_INFO& info, UINT width);
+// Rows of memory of a surface of the given height (block rows for block formats).
+UINT RowCount(const FORMAT_INFO& info, UINT height);
+// Whether the format is DXTn, which OpenGL may hold compressed.
+bool IsCompressed(const FORMAT_INFO& info);
 
 } // namespace d3d9
