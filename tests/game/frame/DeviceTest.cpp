@@ -305,4 +305,26 @@ TEST_F(DeviceTest, TheDefaultStateBlockIsRestored)
     EXPECT_EQ(z, static_cast<DWORD>(D3DZB_TRUE));
 }
 
+TEST_F(DeviceTest, ANewClientSizeWhileLostWaitsForTheReset)
+{
+    Open();
+    D3D9Layer_LoseDevice(frame::Dev);
+    Step();
+    SendMessageW(frame::g_Wnd, WM_ENTERSIZEMOVE, 0, 0);
+    RECT rect{0, 0, 640, 400};
+    AdjustWindowRect(&rect, frame::GetWindowStyle(frame::g_CurrentDisplaySettings), FALSE);
+    SetWindowPos(frame::g_Wnd, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageW(frame::g_Wnd, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(Take("OnLostDevice"), std::vector<std::string>{}) << "told once, at the loss";
+    EXPECT_EQ(frame::g_CurrentDisplaySettings.BackBufferWidth, 640u);
+    EXPECT_TRUE(frame::g_DeviceLost);
+    Step();
+    EXPECT_FALSE(frame::g_DeviceLost);
+    Step();
+    EXPECT_EQ(Pixel(639, 399), 0xFF3366CCu);
+    EXPECT_FALSE(m_Quit);
+}
+
 } // namespace
+

@@ -234,4 +234,31 @@ TEST_F(DisplaySettingsTest, ComparisonDecidesResetFlushChangeOrNothing)
     EXPECT_EQ(frame::CompareDisplaySettings(fullScreen, windowed), 0) << "the requested record decides";
 }
 
+TEST_F(DisplaySettingsTest, WithoutADeviceNewSettingsAreTakenAtOnce)
+{
+    DisplaySettings wide = frame::g_CurrentDisplaySettings;
+    wide.BackBufferWidth = 1280;
+    wide.BackBufferHeight = 720;
+    frame::SetDisplaySettings(wide);
+    EXPECT_FALSE(frame::g_DisplaySettingsPending) << "the device takes them when it is made";
+    EXPECT_EQ(frame::g_CurrentDisplaySettings.BackBufferWidth, 1280u);
+    EXPECT_FLOAT_EQ(frame::Get2DWidth(), 600 * 16.0f / 9);
+
+    // Not rendering changes nothing about it: there is no device to reset.
+    frame::g_ActiveRendering = false;
+    wide.BackBufferWidth = 960;
+    frame::SetDisplaySettings(wide);
+    EXPECT_FALSE(frame::g_DisplaySettingsPending);
+    EXPECT_EQ(frame::g_CurrentDisplaySettings.BackBufferWidth, 960u);
+}
+
+TEST_F(DisplaySettingsTest, APendingRequestThatNoLongerDiffersIsDropped)
+{
+    frame::g_PendingDisplaySettings = frame::g_CurrentDisplaySettings;
+    frame::g_DisplaySettingsPending = true;
+    frame::ApplyDisplaySettings();
+    EXPECT_FALSE(frame::g_DisplaySettingsPending) << "else every frame would apply it again";
+    EXPECT_EQ(frame::g_PauseCount, 0);
+}
+
 } // namespace
