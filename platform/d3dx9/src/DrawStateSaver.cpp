@@ -1,0 +1,108 @@
+#include "DrawStateSaver.hpp"
+
+namespace d3dx {
+
+namespace {
+
+enum STATE_KIND { RENDER_STATE, STAGE_STATE, SAMPLER_STATE };
+
+} // namespace
+
+DrawStateSaver::DrawStateSaver(IDirect3DDevice9* device) : m_Device(device)
+{
+    m_Saved.reserve(40);
+}
+
+DrawStateSaver::~DrawStateSaver()
+{
+    for (auto it = m_Saved.rbegin(); it != m_Saved.rend(); ++it) {
+        switch (it->kind) {
+        case RENDER_STATE:
+            m_Device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(it->type), it->value);
+            break;
+        case STAGE_STATE:
+            m_Device->SetTextureStageState(it->index, static_cast<D3DTEXTURESTAGESTATETYPE>(it->type), it->value);
+            break;
+        default:
+            m_Device->SetSamplerState(it->index, static_cast<D3DSAMPLERSTATETYPE>(it->type), it->value);
+            break;
+        }
+    }
+    if (m_SavedTexture) {
+        m_Device->SetTexture(0, m_Texture);
+        if (m_Texture)
+            m_Texture->Release();
+    }
+    if (m_VertexShader) {
+        m_Device->SetVertexShader(m_VertexShader);
+        m_VertexShader->Release();
+    }
+    if (m_PixelShader) {
+        m_Device->SetPixelShader(m_PixelShader);
+        m_PixelShader->Release();
+    }
+    if (m_SavedFvf && m_Fvf != 0)
+        m_Device->SetFVF(m_Fvf);
+    else if (m_Declaration)
+        m_Device->SetVertexDeclaration(m_Declaration);
+    if (m_Declaration)
+        m_Declaration->Release();
+}
+
+void DrawStateSaver::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
+{
+    DWORD old = 0;
+    if (SUCCEEDED(m_Device->GetRenderState(state, &old))) {
+        if (old == value)
+            return;
+        m_Saved.push_back(SAVED{RENDER_STATE, 0, static_cast<DWORD>(state), old});
+    }
+    m_Device->SetRenderState(state, value);
+}
+
+void DrawStateSaver::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value)
+{
+    DWORD old = 0;
+    if (SUCCEEDED(m_Device->GetTextureStageState(stage, type, &old))) {
+        if (old == value)
+            return;
+        m_Saved.push_back(SAVED{STAGE_STATE, stage, static_cast<DWORD>(type), old});
+    }
+    m_Device->SetTextureStageState(stage, type, value);
+}
+
+void DrawStateSaver::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value)
+{
+    DWORD old = 0;
+    if (SUCCEEDED(m_Device->GetSamplerState(sampler, type, &old))) {
+        if (old == value)
+            return;
+        m_Saved.push_back(SAVED{SAMPLER_STATE, sampler, static_cast<DWORD>(type), old});
+    }
+    m_Device->SetSamplerState(sampler, type, value);
+}
+
+void DrawStateSaver::SetTextureAndFvf(IDirect3DBaseTexture9* texture, DWORD fvf)
+{
+    if (!m_SavedTexture && SUCCEEDED(m_Device->GetTexture(0, &m_Texture)))
+        m_SavedTexture = true;
+    m_Device->SetTexture(0, texture);
+
+    if (!m_SavedFvf) {
+        m_SavedFvf = SUCCEEDED(m_Device->GetFVF(&m_Fvf));
+        if (!m_SavedFvf || m_Fvf == 0)
+            if (FAILED(m_Device->GetVertexDeclaration(&m_Declaration)))
+                m_Declaration = nullptr;
+        if (FAILED(m_Device->GetVertexShader(&m_VertexShader)))
+            m_VertexShader = nullptr;
+        if (FAILED(m_Device->GetPixelShader(&m_PixelShader)))
+            m_PixelShader = nullptr;
+        if (m_VertexShader)
+            m_Device->SetVertexShader(nullptr);
+        if (m_PixelShader)
+            m_Device->SetPixelShader(nullptr);
+    }
+    m_Device->SetFVF(fvf);
+}
+
+} // namespace d3dx

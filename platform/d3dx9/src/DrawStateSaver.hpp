@@ -1,0 +1,44 @@
+// Sets the device states the font draws with and puts back, when it goes, what
+// it found. A state the device cannot report is set and left as set.
+#pragma once
+
+#include <vector>
+
+#include <d3d9.h>
+
+namespace d3dx {
+
+class DrawStateSaver {
+public:
+    explicit DrawStateSaver(IDirect3DDevice9* device);
+    DrawStateSaver(const DrawStateSaver&) = delete;
+    DrawStateSaver& operator=(const DrawStateSaver&) = delete;
+    ~DrawStateSaver();
+
+    void SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
+    void SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value);
+    void SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value);
+    // Texture of stage 0, the vertex format in place of any declaration, and no
+    // shaders.
+    void SetTextureAndFvf(IDirect3DBaseTexture9* texture, DWORD fvf);
+
+private:
+    struct SAVED {
+        int kind;
+        DWORD index;
+        DWORD type;
+        DWORD value;
+    };
+
+    IDirect3DDevice9* m_Device;
+    std::vector<SAVED> m_Saved;
+    bool m_SavedTexture = false;
+    IDirect3DBaseTexture9* m_Texture = nullptr;
+    bool m_SavedFvf = false;
+    DWORD m_Fvf = 0;
+    IDirect3DVertexDeclaration9* m_Declaration = nullptr;
+    IDirect3DVertexShader9* m_VertexShader = nullptr;
+    IDirect3DPixelShader9* m_PixelShader = nullptr;
+};
+
+} // namespace d3dx

@@ -1,0 +1,54 @@
+// ID3DXFont over a FreeType face: glyphs are rasterised on first use into the
+// atlas and drawn as textured quads in pre-transformed pixel coordinates.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <d3dx9.h>
+
+#include "ComObject.hpp"
+#include "FontFace.hpp"
+#include "GlyphAtlas.hpp"
+
+namespace d3dx {
+
+class Font final : public ComObject<ID3DXFont> {
+public:
+    static HRESULT Create(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, ID3DXFont** font);
+    ~Font() override;
+
+    STDMETHOD(QueryInterface)(REFIID riid, void** ppvObj) override;
+    STDMETHOD(GetDevice)(LPDIRECT3DDEVICE9* ppDevice) override;
+    STDMETHOD(GetDescW)(D3DXFONT_DESCW* pDesc) override;
+    STDMETHOD_(BOOL, GetTextMetricsW)(TEXTMETRICW* pTextMetrics) override;
+    STDMETHOD_(INT, DrawTextW)(LPD3DXSPRITE pSprite, LPCWSTR pString, INT Count, LPRECT pRect, DWORD Format,
+                               D3DCOLOR Color) override;
+    // The glyph textures are in the managed pool: a reset keeps them.
+    STDMETHOD(OnLostDevice)() override { return D3D_OK; }
+    STDMETHOD(OnResetDevice)() override { return D3D_OK; }
+
+private:
+    static constexpr UINT PAGE_SIZE = 512;
+
+    struct FONT_VERTEX {
+        float x, y, z, rhw;
+        D3DCOLOR color;
+        float u, v;
+    };
+    static constexpr DWORD FONT_FVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+    Font(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, std::unique_ptr<FontFace> face);
+
+    const ATLAS_GLYPH* Glyph(std::uint32_t codePoint);
+    HRESULT UploadPages();
+
+    IDirect3DDevice9* m_Device;
+    D3DXFONT_DESCW m_Desc;
+    std::unique_ptr<FontFace> m_Face;
+    GlyphAtlas m_Atlas;
+    std::vector<IDirect3DTexture9*> m_Textures;
+    std::vector<FONT_VERTEX> m_Vertices;
+};
+
+} // namespace d3dx

@@ -1,0 +1,243 @@
+#include <algorithm>
+
+#include "D3dxDeviceFixture.hpp"
+
+namespace {
+
+struct BOX {
+    LONG left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool Empty() const { return right < 0; }
+};
+
+class FontDrawing : public D3dxDeviceFixture {
+protected:
+    void SetUp() override
+    {
+        D3dxDeviceFixture::SetUp();
+        ASSERT_EQ(D3DXCreateFontW(m_Device, -16, 0, FW_NORMAL, 1, FALSE, EASTEUROPE_CHARSET, OUT_DEFAULT_PRECIS,
+                                  ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Arial", &m_Font),
+                  D3D_OK);
+        ASSERT_NE(m_Font, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (m_Font) {
+            EXPECT_EQ(m_Font->Release(), 0u);
+        }
+        D3dxDeviceFixture::TearDown();
+    }
+
+    // Draws the text white on black and returns DrawTextW's answer.
+    INT Draw(const wchar_t* text, RECT rect, DWORD format, D3DCOLOR color = 0xFFFFFFFF)
+    {
+        EXPECT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0), D3D_OK);
+        EXPECT_EQ(m_Device->BeginScene(), D3D_OK);
+        const INT height = m_Font->DrawTextW(nullptr, text, -1, &rect, format, color);
+        EXPECT_EQ(m_Device->EndScene(), D3D_OK);
+        return height;
+    }
+
+    // Where the back buffer holds anything but black.
+    BOX Lit()
+    {
+        BOX box;
+        const std::vector<D3DCOLOR> pixels = ReadBackBuffer();
+        for (UINT y = 0; y < Height && !pixels.empty(); ++y) {
+            for (UINT x = 0; x < Width; ++x) {
+                if ((pixels[y * Width + x] & 0x00FFFFFF) == 0)
+                    continue;
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+        }
+        return box;
+    }
+
+    ID3DXFont* m_Font = nullptr;
+};
+
+} // namespace
+
+TEST_F(FontDrawing, MetricsAndDescriptionOfTheFont)
+{
+    TEXTMETRICW tm{};
+    ASSERT_TRUE(m_Font->GetTextMetricsW(&tm));
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 16);
+    EXPECT_GT(tm.tmAveCharWidth, 0);
+    EXPECT_EQ(tm.tmCharSet, EASTEUROPE_CHARSET);
+    D3DXFONT_DESCW desc{};
+    ASSERT_EQ(m_Font->GetDescW(&desc), D3D_OK);
+    EXPECT_EQ(desc.Height, -16);
+    EXPECT_EQ(desc.Weight, 400u);
+    EXPECT_EQ(std::wstring(desc.FaceName), L"Arial");
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(m_Font->GetDevice(&device), D3D_OK);
+    EXPECT_EQ(device, m_Device);
+    device->Release();
+    void* unknown = nullptr;
+    ASSERT_EQ(m_Font->QueryInterface(IID_ID3DXFont, &unknown), S_OK);
+    static_cast<ID3DXFont*>(unknown)->Release();
+}
+
+TEST_F(FontDrawing, CreationArgumentsAreChecked)
+{
+    ID3DXFont* font = reinterpret_cast<ID3DXFont*>(this);
+    EXPECT_EQ(D3DXCreateFontW(nullptr, -12, 0, 400, 1, FALSE, 238, 0, 4, 0, L"Arial", &font), D3DERR_INVALIDCALL);
+    EXPECT_EQ(font, nullptr);
+    EXPECT_EQ(D3DXCreateFontW(m_Device, 0, 0, 400, 1, FALSE, 238, 0, 4, 0, L"Arial", &font), D3DERR_INVALIDCALL);
+    ASSERT_EQ(D3DXCreateFontW(m_Device, -15, 0, 700, 1, TRUE, 238, 0, 4, 0, nullptr, &font), D3D_OK);
+    TEXTMETRICW tm{};
+    ASSERT_TRUE(font->GetTextMetricsW(&tm));
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 15);
+    EXPECT_EQ(tm.tmWeight, 700);
+    EXPECT_EQ(tm.tmItalic, 1);
+    EXPECT_EQ(font->Release(), 0u);
+}
+
+TEST_F(FontDrawing, EmptyTextDrawsNothingAndAnswersZero)
+{
+    RECT rect{0, 0, 100, 50};
+    EXPECT_EQ(m_Font->DrawTextW(nullptr, L"", -1, &rect, 0, 0xFFFFFFFF), 0);
+    EXPECT_EQ(m_Font->DrawTextW(nullptr, L"abc", 0, &rect, 0, 0xFFFFFFFF), 0);
+    EXPECT_EQ(m_Font->DrawTextW(nullptr, nullptr, -1, &rect, 0, 0xFFFFFFFF), 0);
+}
+
+TEST_F(FontDrawing, GlyphsLandWhereTheFormatAsks)
+{
+    SKIP_WITHOUT(MissingDrawCall());
+    TEXTMETRICW tm{};
+    ASSERT_TRUE(m_Font->GetTextMetricsW(&tm));
+    const RECT rect{20, 10, 140, 110};
+    struct PLACE_CASE {
+        const char* name;
+        DWORD format;
+    };
+    const PLACE_CASE cases[] = {{"left top", DT_LEFT | DT_TOP}, {"centre", DT_CENTER}, {"right", DT_RIGHT},
+                                {"centred both ways", 0x125}, {"right and bottom", DT_RIGHT | DT_BOTTOM | DT_SINGLELINE}};
+    for (const PLACE_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        const INT height = Draw(L"HHH", rect, c.format);
+        const BOX box = Lit();
+        ASSERT_FALSE(box.Empty());
+        EXPECT_GE(box.left, rect.left);
+        EXPECT_LE(box.right, rect.right);
+        EXPECT_GE(box.top, rect.top);
+        EXPECT_LE(box.bottom, rect.bottom);
+        // H's ink fills the cap height, a little less than the ascent, and sits on the baseline.
+        const LONG middle = (box.left + box.right) / 2;
+        if (c.format & DT_CENTER)
+            EXPECT_NEAR(middle, (rect.left + rect.right) / 2, 2);
+        else if (c.format & DT_RIGHT)
+            EXPECT_NEAR(box.right, rect.right, 3);
+        else
+            EXPECT_NEAR(box.left, rect.left, 3);
+        LONG lineTop = rect.top;
+        if (c.format & DT_VCENTER)
+            lineTop = rect.top + (rect.bottom - rect.top - tm.tmHeight) / 2;
+        else if (c.format & DT_BOTTOM)
+            lineTop = rect.bottom - tm.tmHeight;
+        EXPECT_EQ(box.bottom, lineTop + tm.tmAscent);
+        EXPECT_GT(box.top, lineTop);
+        EXPECT_EQ(height, (c.format & (DT_VCENTER | DT_BOTTOM)) ? lineTop + tm.tmHeight - rect.top : tm.tmHeight);
+    }
+}
+
+TEST_F(FontDrawing, TextIsCutToTheRectangleUnlessNoClip)
+{
+    SKIP_WITHOUT(MissingDrawCall());
+    const RECT narrow{60, 20, 75, 60};
+    Draw(L"WWWWWW", narrow, DT_CENTER);
+    const BOX clipped = Lit();
+    ASSERT_FALSE(clipped.Empty());
+    EXPECT_GE(clipped.left, narrow.left);
+    EXPECT_LE(clipped.right, narrow.right);
+    Draw(L"WWWWWW", narrow, DT_CENTER | DT_NOCLIP);
+    const BOX loose = Lit();
+    EXPECT_LT(loose.left, narrow.left - 10);
+    EXPECT_GT(loose.right, narrow.right + 10);
+}
+
+TEST_F(FontDrawing, LinesStackAndColourCarriesItsAlpha)
+{
+    SKIP_WITHOUT(MissingDrawCall());
+    TEXTMETRICW tm{};
+    ASSERT_TRUE(m_Font->GetTextMetricsW(&tm));
+    const RECT rect{10, 10, 150, 110};
+    EXPECT_EQ(Draw(L"I\nI\nI", rect, DT_LEFT), 3 * tm.tmHeight);
+    const BOX lines = Lit();
+    EXPECT_EQ(lines.bottom, rect.top + 2 * tm.tmHeight + tm.tmAscent);
+    // Half-transparent red over black: the solid middle of a stem is half red.
+    Draw(L"I", rect, DT_LEFT, 0x80FF0000);
+    const BOX stem = Lit();
+    const std::vector<D3DCOLOR> pixels = ReadBackBuffer();
+    D3DCOLOR brightest = 0;
+    for (LONG x = stem.left; x < stem.right; ++x)
+        brightest = std::max(brightest, pixels[static_cast<std::size_t>((stem.top + stem.bottom) / 2) * Width + x] &
+                                            0x00FFFFFF);
+    EXPECT_NEAR(static_cast<int>(brightest >> 16), 0x80, 3);
+    EXPECT_EQ(brightest & 0xFFFF, 0u);
+}
+
+TEST_F(FontDrawing, TransformsPlayNoPartAndStatesAreLeftAsFound)
+{
+    SKIP_WITHOUT(MissingDrawCall());
+    D3DMATRIX squash{};
+    squash._11 = 0.1f;
+    squash._22 = 0.1f;
+    squash._33 = 1;
+    squash._44 = 1;
+    ASSERT_EQ(m_Device->SetTransform(D3DTS_PROJECTION, &squash), D3D_OK);
+    m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    m_Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    m_Device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    m_Device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    m_Device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    m_Device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    const RECT rect{20, 20, 140, 100};
+    Draw(L"HHH", rect, DT_LEFT);
+    const BOX box = Lit();
+    EXPECT_NEAR(box.left, rect.left, 3);
+    EXPECT_GT(box.right - box.left, 20);
+    DWORD value = 0;
+    m_Device->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
+    EXPECT_EQ(value, static_cast<DWORD>(FALSE));
+    m_Device->GetRenderState(D3DRS_CULLMODE, &value);
+    EXPECT_EQ(value, static_cast<DWORD>(D3DCULL_CW));
+    m_Device->GetRenderState(D3DRS_ZENABLE, &value);
+    EXPECT_EQ(value, static_cast<DWORD>(D3DZB_TRUE));
+    m_Device->GetTextureStageState(0, D3DTSS_COLOROP, &value);
+    EXPECT_EQ(value, static_cast<DWORD>(D3DTOP_SELECTARG2));
+    m_Device->GetSamplerState(0, D3DSAMP_MAGFILTER, &value);
+    EXPECT_EQ(value, static_cast<DWORD>(D3DTEXF_LINEAR));
+    m_Device->GetFVF(&value);
+    EXPECT_EQ(value, static_cast<DWORD>(D3DFVF_XYZ | D3DFVF_DIFFUSE));
+    IDirect3DBaseTexture9* texture = reinterpret_cast<IDirect3DBaseTexture9*>(this);
+    ASSERT_EQ(m_Device->GetTexture(0, &texture), D3D_OK);
+    EXPECT_EQ(texture, nullptr);
+}
+
+TEST_F(FontDrawing, FontOutlivesADeviceReset)
+{
+    SKIP_WITHOUT(MissingDrawCall());
+    const RECT rect{10, 10, 150, 110};
+    Draw(L"Řež", rect, DT_LEFT);
+    const BOX before = Lit();
+    ASSERT_FALSE(before.Empty());
+    ASSERT_EQ(m_Font->OnLostDevice(), D3D_OK);
+    D3DPRESENT_PARAMETERS params = Params();
+    ASSERT_EQ(m_Device->Reset(&params), D3D_OK);
+    ASSERT_EQ(m_Font->OnResetDevice(), D3D_OK);
+    Draw(L"Řež", rect, DT_LEFT);
+    const BOX after = Lit();
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(after.bottom, before.bottom);
+    // The háček rises above the capital's height.
+    Draw(L"R", rect, DT_LEFT);
+    EXPECT_GT(Lit().top, before.top);
+}
