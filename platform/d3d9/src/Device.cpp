@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "Direct3D9.hpp"
+#include "DrawPipeline.hpp"
 #include "Query.hpp"
 #include "StateBlock.hpp"
 #include "Surface.hpp"
@@ -71,6 +72,7 @@ Device::~Device()
 {
     if (m_Context) {
         MakeCurrent();
+        m_Pipeline.reset();
         m_BackBuffer.reset();
         m_AutoDepthStencil.reset();
         if (m_Framebuffer)
@@ -152,6 +154,7 @@ HRESULT Device::Initialize(D3DPRESENT_PARAMETERS& params)
     SDL_GL_MakeCurrent(m_Sdl.get(), m_Context);
     if (!LoadGlApi())
         return D3DERR_NOTAVAILABLE;
+    m_Pipeline = std::make_unique<DrawPipeline>();
     // Direct3D's depth range and OpenGL's usual window origin.
     g_Gl.ClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     g_Gl.FrontFace(GL_CW);

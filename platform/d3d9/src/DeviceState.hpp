@@ -4,10 +4,14 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <memory>
 
 #include <d3d9.h>
 
 namespace d3d9 {
+
+class Texture;
 
 constexpr std::size_t RenderStateCount = 256;
 constexpr std::size_t TextureStageCount = 8;
@@ -19,6 +23,12 @@ constexpr std::size_t SamplerStateCount = 14;
 constexpr std::size_t FixedTransformCount = 24;
 constexpr std::size_t WorldTransformCount = 256;
 
+// A light as SetLight gave it, and whether LightEnable turned it on.
+struct D3D9_LIGHT {
+    D3DLIGHT9 light;
+    bool enabled;
+};
+
 struct D3D9_STATE {
     std::array<DWORD, RenderStateCount> renderStates{};
     std::array<std::array<DWORD, TextureStageStateCount>, TextureStageCount> textureStageStates{};
@@ -29,6 +39,11 @@ struct D3D9_STATE {
     RECT scissorRect{};
     D3DMATERIAL9 material{};
     DWORD fvf = 0;
+    // By index: Direct3D keeps every light ever set, enabled or not.
+    std::map<DWORD, D3D9_LIGHT> lights;
+    // The textures of the samplers, by slot. Neither the device nor a state
+    // block holds a reference: a destroyed texture is simply no longer there.
+    std::array<std::weak_ptr<Texture>, SamplerCount> textures{};
 };
 
 // The Direct3D 9 default state for a render target of the given size.

@@ -1,16 +1,18 @@
 // The device's states: the Set and Get calls on the shadow state, and one small
-// function per render state mapping its Direct3D value to OpenGL. States
-// without a function yet are kept in the shadow only.
+// function per render state mapping its Direct3D value to OpenGL. States that
+// depend on the draw (lighting, texture factor, points) are settled by the
+// pipeline when it draws; states without a function are kept in the shadow only.
 #include <array>
 #include <cstring>
 
 #include "Device.hpp"
+#include "DrawPipeline.hpp"
+#include "RenderStateFunctions.hpp"
 #include "Surface.hpp"
 
 namespace d3d9 {
 namespace {
 
-using RenderStates = std::array<DWORD, RenderStateCount>;
 using StateFunction = void (*)(const RenderStates&);
 
 GLenum CompareFunction(DWORD value)
@@ -212,6 +214,17 @@ void DitherEnable(const RenderStates& rs)
     Enable(GL_DITHER, rs[D3DRS_DITHERENABLE] != FALSE);
 }
 
+void AlphaTestEnable(const RenderStates& rs)
+{
+    Enable(GL_ALPHA_TEST, rs[D3DRS_ALPHATESTENABLE] != FALSE);
+}
+
+// D3DRS_ALPHAREF is on the 0-255 scale of a D3DCOLOR's alpha.
+void AlphaFunc(const RenderStates& rs)
+{
+    g_Gl.AlphaFunc(CompareFunction(rs[D3DRS_ALPHAFUNC]), static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
+}
+
 const std::array<StateFunction, RenderStateCount>& StateFunctions()
 {
     static const std::array<StateFunction, RenderStateCount> functions = [] {
@@ -247,6 +260,19 @@ const std::array<StateFunction, RenderStateCount>& StateFunctions()
         f[D3DRS_FILLMODE] = FillMode;
         f[D3DRS_SHADEMODE] = ShadeMode;
         f[D3DRS_DITHERENABLE] = DitherEnable;
+        f[D3DRS_ALPHATESTENABLE] = AlphaTestEnable;
+        f[D3DRS_ALPHAFUNC] = AlphaFunc;
+        f[D3DRS_ALPHAREF] = AlphaFunc;
+        f[D3DRS_FOGENABLE] = FogEnable;
+        f[D3DRS_FOGTABLEMODE] = FogEnable;
+        f[D3DRS_FOGVERTEXMODE] = FogEnable;
+        f[D3DRS_FOGCOLOR] = FogColor;
+        f[D3DRS_FOGSTART] = FogStart;
+        f[D3DRS_FOGEND] = FogEnd;
+        f[D3DRS_FOGDENSITY] = FogDensity;
+        f[D3DRS_AMBIENT] = Ambient;
+        f[D3DRS_NORMALIZENORMALS] = NormalizeNormals;
+        f[D3DRS_LOCALVIEWER] = LocalViewer;
         return f;
     }();
     return functions;
@@ -273,6 +299,7 @@ void Device::ApplyRenderState(D3DRENDERSTATETYPE state)
 {
     if (const StateFunction function = StateFunctions()[static_cast<std::size_t>(state)])
         function(m_State.renderStates);
+    m_Pipeline->RenderStateChanged(state);
 }
 
 void Device::ApplyViewport()
@@ -281,6 +308,7 @@ void Device::ApplyViewport()
     g_Gl.Viewport(static_cast<GLint>(v.X), static_cast<GLint>(RenderTargetHeight() - (v.Y + v.Height)),
                   static_cast<GLsizei>(v.Width), static_cast<GLsizei>(v.Height));
     g_Gl.DepthRange(v.MinZ, v.MaxZ);
+    m_Pipeline->ViewportChanged();
 }
 
 void Device::ApplyScissorRect()
@@ -292,6 +320,7 @@ void Device::ApplyScissorRect()
 void Device::ApplyAllStates()
 {
     MakeCurrent();
+    m_Pipeline->Invalidate();
     for (std::size_t i = 0; i < RenderStateCount; ++i)
         ApplyRenderState(static_cast<D3DRENDERSTATETYPE>(i));
     ApplyViewport();
@@ -316,6 +345,9 @@ void Device::ApplyState(const D3D9_STATE& state)
     m_State.scissorRect = state.scissorRect;
     m_State.material = state.material;
     m_State.fvf = state.fvf;
+    m_State.lights = state.lights;
+    m_State.textures = state.textures;
+    m_Pipeline->StateReplaced();
     if (viewport)
         ApplyViewport();
     if (scissor)
@@ -348,7 +380,11 @@ HRESULT Device::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
 {
     if (Stage >= TextureStageCount || static_cast<std::size_t>(Type) >= TextureStageStateCount)
         return D3DERR_INVALIDCALL;
-    m_State.textureStageStates[Stage][Type] = Value;
+    DWORD& state = m_State.textureStageStates[Stage][Type];
+    if (state != Value) {
+        state = Value;
+        m_Pipeline->TextureStagesChanged();
+    }
     return D3D_OK;
 }
 
@@ -365,7 +401,11 @@ HRESULT Device::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD V
     std::size_t slot = 0;
     if (!SamplerSlot(Sampler, slot) || static_cast<std::size_t>(Type) >= SamplerStateCount)
         return D3DERR_INVALIDCALL;
-    m_State.samplerStates[slot][Type] = Value;
+    DWORD& state = m_State.samplerStates[slot][Type];
+    if (state != Value) {
+        state = Value;
+        m_Pipeline->TextureStagesChanged();
+    }
     return D3D_OK;
 }
 
@@ -384,6 +424,7 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State, CONST D3DMATRIX* pMatr
     if (!pMatrix || !target)
         return D3DERR_INVALIDCALL;
     *target = *pMatrix;
+    m_Pipeline->TransformChanged(State);
     return D3D_OK;
 }
 
@@ -408,6 +449,7 @@ HRESULT Device::MultiplyTransform(D3DTRANSFORMSTATETYPE State, CONST D3DMATRIX* 
             for (int k = 0; k < 4; ++k)
                 result.m[r][c] += pMatrix->m[r][k] * target->m[k][c];
     *target = result;
+    m_Pipeline->TransformChanged(State);
     return D3D_OK;
 }
 
@@ -453,25 +495,12 @@ HRESULT Device::GetScissorRect(RECT* pRect)
     return D3D_OK;
 }
 
-HRESULT Device::SetMaterial(CONST D3DMATERIAL9* pMaterial)
-{
-    if (!pMaterial)
-        return D3DERR_INVALIDCALL;
-    m_State.material = *pMaterial;
-    return D3D_OK;
-}
-
-HRESULT Device::GetMaterial(D3DMATERIAL9* pMaterial)
-{
-    if (!pMaterial)
-        return D3DERR_INVALIDCALL;
-    *pMaterial = m_State.material;
-    return D3D_OK;
-}
-
 HRESULT Device::SetFVF(DWORD FVF)
 {
-    m_State.fvf = FVF;
+    if (m_State.fvf != FVF) {
+        m_State.fvf = FVF;
+        m_Pipeline->FvfChanged();
+    }
     return D3D_OK;
 }
 

@@ -16,6 +16,8 @@ class Device;
 
 // Counts a device's objects that a Reset requires to be released.
 void TrackDefaultPoolObject(Device& device, int change);
+// Tells the device an object of its is going, so that no binding keeps it.
+void ForgetDeviceObject(Device& device, const void* object);
 // The device as its interface, for AddRef and Release without the full class.
 IDirect3DDevice9* DeviceInterface(Device& device);
 
@@ -41,8 +43,10 @@ public:
     }
     virtual ~DeviceChild()
     {
-        if (m_Ownership == Ownership::Application)
+        if (m_Ownership == Ownership::Application) {
+            ForgetDeviceObject(m_Device, static_cast<const Interface*>(this));
             Unhold();
+        }
     }
     DeviceChild(const DeviceChild&) = delete;
     DeviceChild& operator=(const DeviceChild&) = delete;
