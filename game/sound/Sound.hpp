@@ -26,13 +26,13 @@ public:
     Sound(const std::wstring& name, const std::wstring& context, const std::wstring& fileName, std::uint32_t group);
     ~Sound() override;
 
-    // Each of the three loads the sound first, so a sound that the idle clean-up
-    // unloaded comes back.
+    // Play, Resume and Stop load the sound first: the idle clean-up may have
+    // taken its stream.
     // From the start, at the group volume times the main volume.
     void Play();
-    // From where the stream stopped, at the current volume.
+    // From where the stream stopped, at the same volume as Play.
     void Resume();
-    // And back to the start.
+    // Stops the stream and rewinds it.
     void Stop();
 
     // Null while Unloaded. Users set it to repeat and pause it.
