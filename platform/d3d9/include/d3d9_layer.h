@@ -13,3 +13,12 @@ void D3D9Layer_LoseDevice(IDirect3DDevice9* device);
 // One pixel of the back buffer (x, y from the top left) as a colour 0xAARRGGBB;
 // D3DERR_INVALIDCALL outside the back buffer.
 HRESULT D3D9Layer_ReadBackBufferPixel(IDirect3DDevice9* device, UINT x, UINT y, D3DCOLOR* color);
+
+// Textures made from now on decode DXTn in the layer into 8-bit RGBA even when
+// the driver holds S3TC itself (for tests of the decoder).
+void D3D9Layer_DecodeCompressedTextures(BOOL decode);
+
+// One pixel (x, y from the top left) of the image SetCursorProperties gave the
+// device's hardware cursor, as 0xAARRGGBB; D3DERR_INVALIDCALL outside it or
+// when the device has no cursor image.
+HRESULT D3D9Layer_ReadCursorPixel(IDirect3DDevice9* device, UINT x, UINT y, D3DCOLOR* color);

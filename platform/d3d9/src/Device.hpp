@@ -5,11 +5,13 @@
 // its own (DeviceState*.cpp).
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <memory>
 
 #include <d3d9.h>
 
+#include "Cursor.hpp"
 #include "DeviceState.hpp"
 #include "GlApi.hpp"
 
@@ -18,7 +20,10 @@ struct SDL_Window;
 namespace d3d9 {
 
 class Direct3D9;
+class DrawPipeline;
+class IndexBuffer;
 class Surface;
+class VertexBuffer;
 
 class Device final : public IDirect3DDevice9 {
 public:
@@ -192,6 +197,9 @@ public:
     GLuint AttachForCopy(const Surface& surface);
     // Gives OpenGL back the framebuffer and the states a copy or a clear changed.
     void RestoreAfterCopy();
+    // An object of the device is being destroyed: bindings of it go (DeviceDraw.cpp).
+    void ForgetObject(const void* object);
+    const Cursor& HardwareCursor() const { return m_Cursor; }
 
 private:
     Device(Direct3D9& d3d, UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags);
@@ -234,6 +242,17 @@ private:
     unsigned m_Deactivations = 0;
     int m_DefaultPoolObjects = 0;
     BOOL m_SoftwareVertexProcessing = FALSE;
+    Cursor m_Cursor;
+
+    // ---- drawing (DeviceDraw.cpp, DrawPipeline*.cpp)
+    struct STREAM_SOURCE {
+        VertexBuffer* buffer = nullptr;
+        UINT offset = 0;
+        UINT stride = 0;
+    };
+    std::array<STREAM_SOURCE, 16> m_Streams{};
+    IndexBuffer* m_Indices = nullptr;
+    std::unique_ptr<DrawPipeline> m_Pipeline;
 };
 
 } // namespace d3d9

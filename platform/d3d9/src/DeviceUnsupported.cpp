@@ -1,43 +1,16 @@
 // Calls the device does not carry out: the fixed-function drawing pipeline,
-// its resources, shaders, patches, palettes, extra swap chains and the
-// hardware cursor. Each fails with D3DERR_NOTAVAILABLE and changes nothing.
+// volume textures, surface copies, render-target switches, shaders, patches,
+// palettes, extra swap chains and moving the hardware cursor. Each fails with
+// D3DERR_NOTAVAILABLE and changes nothing.
 #include "Device.hpp"
 
 namespace d3d9 {
 
-HRESULT Device::SetCursorProperties(UINT, UINT, IDirect3DSurface9*) { return D3DERR_NOTAVAILABLE; }
 void Device::SetCursorPosition(int, int, DWORD) {}
-BOOL Device::ShowCursor(BOOL) { return FALSE; }
 HRESULT Device::CreateAdditionalSwapChain(D3DPRESENT_PARAMETERS*, IDirect3DSwapChain9**) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::GetSwapChain(UINT, IDirect3DSwapChain9**) { return D3DERR_NOTAVAILABLE; }
-HRESULT Device::CreateTexture(UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DTexture9**, HANDLE*)
-{
-    return D3DERR_NOTAVAILABLE;
-}
 HRESULT Device::CreateVolumeTexture(UINT, UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DVolumeTexture9**,
                                     HANDLE*)
-{
-    return D3DERR_NOTAVAILABLE;
-}
-HRESULT Device::CreateCubeTexture(UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DCubeTexture9**, HANDLE*)
-{
-    return D3DERR_NOTAVAILABLE;
-}
-HRESULT Device::CreateVertexBuffer(UINT, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9**, HANDLE*)
-{
-    return D3DERR_NOTAVAILABLE;
-}
-HRESULT Device::CreateIndexBuffer(UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DIndexBuffer9**, HANDLE*)
-{
-    return D3DERR_NOTAVAILABLE;
-}
-HRESULT Device::CreateRenderTarget(UINT, UINT, D3DFORMAT, D3DMULTISAMPLE_TYPE, DWORD, BOOL, IDirect3DSurface9**,
-                                   HANDLE*)
-{
-    return D3DERR_NOTAVAILABLE;
-}
-HRESULT Device::CreateDepthStencilSurface(UINT, UINT, D3DFORMAT, D3DMULTISAMPLE_TYPE, DWORD, BOOL,
-                                          IDirect3DSurface9**, HANDLE*)
 {
     return D3DERR_NOTAVAILABLE;
 }
@@ -53,31 +26,18 @@ HRESULT Device::StretchRect(IDirect3DSurface9*, CONST RECT*, IDirect3DSurface9*,
 }
 HRESULT Device::SetRenderTarget(DWORD, IDirect3DSurface9*) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9*) { return D3DERR_NOTAVAILABLE; }
-HRESULT Device::SetLight(DWORD, CONST D3DLIGHT9*) { return D3DERR_NOTAVAILABLE; }
-HRESULT Device::GetLight(DWORD, D3DLIGHT9*) { return D3DERR_NOTAVAILABLE; }
-HRESULT Device::LightEnable(DWORD, BOOL) { return D3DERR_NOTAVAILABLE; }
-HRESULT Device::GetLightEnable(DWORD, BOOL*) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::SetClipPlane(DWORD, CONST float*) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::GetClipPlane(DWORD, float*) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::BeginStateBlock() { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::EndStateBlock(IDirect3DStateBlock9**) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::SetClipStatus(CONST D3DCLIPSTATUS9*) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::GetClipStatus(D3DCLIPSTATUS9*) { return D3DERR_NOTAVAILABLE; }
-HRESULT Device::GetTexture(DWORD, IDirect3DBaseTexture9**) { return D3DERR_NOTAVAILABLE; }
-HRESULT Device::SetTexture(DWORD, IDirect3DBaseTexture9*) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::SetPaletteEntries(UINT, CONST PALETTEENTRY*) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::GetPaletteEntries(UINT, PALETTEENTRY*) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::SetCurrentTexturePalette(UINT) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::GetCurrentTexturePalette(UINT*) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::SetNPatchMode(float) { return D3DERR_NOTAVAILABLE; }
 float Device::GetNPatchMode() { return 0.0f; }
-HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE, UINT, UINT) { return D3DERR_NOTAVAILABLE; }
-HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE, INT, UINT, UINT, UINT, UINT) { return D3DERR_NOTAVAILABLE; }
-HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE, UINT, CONST void*, UINT) { return D3DERR_NOTAVAILABLE; }
-HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE, UINT, UINT, UINT, CONST void*, D3DFORMAT, CONST void*, UINT)
-{
-    return D3DERR_NOTAVAILABLE;
-}
 HRESULT Device::ProcessVertices(UINT, UINT, UINT, IDirect3DVertexBuffer9*, IDirect3DVertexDeclaration9*, DWORD)
 {
     return D3DERR_NOTAVAILABLE;
@@ -97,12 +57,8 @@ HRESULT Device::SetVertexShaderConstantI(UINT, CONST int*, UINT) { return D3DERR
 HRESULT Device::GetVertexShaderConstantI(UINT, int*, UINT) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::SetVertexShaderConstantB(UINT, CONST BOOL*, UINT) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::GetVertexShaderConstantB(UINT, BOOL*, UINT) { return D3DERR_NOTAVAILABLE; }
-HRESULT Device::SetStreamSource(UINT, IDirect3DVertexBuffer9*, UINT, UINT) { return D3DERR_NOTAVAILABLE; }
-HRESULT Device::GetStreamSource(UINT, IDirect3DVertexBuffer9**, UINT*, UINT*) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::SetStreamSourceFreq(UINT, UINT) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::GetStreamSourceFreq(UINT, UINT*) { return D3DERR_NOTAVAILABLE; }
-HRESULT Device::SetIndices(IDirect3DIndexBuffer9*) { return D3DERR_NOTAVAILABLE; }
-HRESULT Device::GetIndices(IDirect3DIndexBuffer9**) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::CreatePixelShader(CONST DWORD*, IDirect3DPixelShader9**) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::SetPixelShader(IDirect3DPixelShader9*) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::GetPixelShader(IDirect3DPixelShader9**) { return D3DERR_NOTAVAILABLE; }

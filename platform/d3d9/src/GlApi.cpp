@@ -13,6 +13,7 @@ bool LoadGlApi()
     g_Gl.name = reinterpret_cast<decltype(&::gl)>(SDL_GL_GetProcAddress(#gl));                 \
     complete = complete && g_Gl.name != nullptr;
     D3D9_GL_FUNCTIONS(D3D9_GL_LOAD)
+    D3D9_GL_DRAW_FUNCTIONS(D3D9_GL_LOAD)
 #undef D3D9_GL_LOAD
     return complete;
 }

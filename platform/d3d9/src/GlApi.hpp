@@ -10,6 +10,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "GlApiDraw.hpp"
+
 namespace d3d9 {
 
 #define D3D9_GL_FUNCTIONS(X)                                                                                          \
@@ -30,11 +32,25 @@ namespace d3d9 {
     X(DeleteRenderbuffers, glDeleteRenderbuffers) X(BindRenderbuffer, glBindRenderbuffer)                             \
     X(RenderbufferStorage, glRenderbufferStorage) X(BlitFramebuffer, glBlitFramebuffer) X(DrawBuffer, glDrawBuffer)   \
     X(ReadBuffer, glReadBuffer) X(ClipControl, glClipControl) X(FenceSync, glFenceSync)                               \
-    X(ClientWaitSync, glClientWaitSync) X(DeleteSync, glDeleteSync)
+    X(ClientWaitSync, glClientWaitSync) X(DeleteSync, glDeleteSync)                                                   \
+    D3D9_GL_RESOURCE_FUNCTIONS(X)
+
+// Textures and buffers go through direct state access, so creating and
+// updating them never disturbs the bindings the drawing code keeps.
+#define D3D9_GL_RESOURCE_FUNCTIONS(X)                                                                                 \
+    X(CreateTextures, glCreateTextures) X(TextureStorage2D, glTextureStorage2D)                                       \
+    X(TextureSubImage2D, glTextureSubImage2D) X(TextureSubImage3D, glTextureSubImage3D)                               \
+    X(CompressedTextureSubImage2D, glCompressedTextureSubImage2D)                                                     \
+    X(CompressedTextureSubImage3D, glCompressedTextureSubImage3D) X(TextureParameteri, glTextureParameteri)          \
+    X(TextureParameteriv, glTextureParameteriv) X(GenerateTextureMipmap, glGenerateTextureMipmap)                     \
+    X(CreateBuffers, glCreateBuffers) X(DeleteBuffers, glDeleteBuffers) X(NamedBufferData, glNamedBufferData)         \
+    X(NamedBufferSubData, glNamedBufferSubData) X(MapNamedBufferRange, glMapNamedBufferRange)                         \
+    X(UnmapNamedBuffer, glUnmapNamedBuffer)
 
 struct GL_API {
 #define D3D9_GL_MEMBER(name, gl) decltype(&::gl) name = nullptr;
     D3D9_GL_FUNCTIONS(D3D9_GL_MEMBER)
+    D3D9_GL_DRAW_FUNCTIONS(D3D9_GL_MEMBER)
 #undef D3D9_GL_MEMBER
 };
 

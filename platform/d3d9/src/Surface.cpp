@@ -3,17 +3,18 @@
 #include <cstring>
 
 #include "Device.hpp"
+#include "Texture.hpp"
 
 namespace d3d9 {
 
 Surface::Surface(Device& device, Storage storage, const FORMAT_INFO& format, UINT width, UINT height, D3DPOOL pool,
                  DWORD usage, bool lockable, Ownership ownership)
-    : DeviceChild(device, pool == D3DPOOL_DEFAULT, ownership), m_Storage(storage), m_Format(format), m_Width(width),
-      m_Height(height), m_Pool(pool), m_Usage(usage), m_Lockable(lockable)
+    : ResourceObject(device, pool == D3DPOOL_DEFAULT, ownership), m_Storage(storage), m_Format(format),
+      m_Width(width), m_Height(height), m_Pool(pool), m_Usage(usage), m_Lockable(lockable)
 {
     if (storage == Storage::Memory) {
         m_Pitch = RowPitch(format, width);
-        m_Bits.assign(static_cast<std::size_t>(m_Pitch) * height, 0);
+        m_Bits.assign(static_cast<std::size_t>(m_Pitch) * RowCount(format, height), 0);
         return;
     }
     device.MakeCurrent();
@@ -35,9 +36,19 @@ Surface::Surface(Device& device, Storage storage, const FORMAT_INFO& format, UIN
     }
 }
 
+// The texture holds the level's surface; it is not the application's, and
+// neither the device nor a Reset counts it.
+Surface::Surface(Texture& container, UINT face, UINT level)
+    : ResourceObject(container.TextureDevice(), false, Ownership::Device), m_Storage(Storage::TextureLevel),
+      m_Format(container.Format()), m_Width(container.LevelWidth(level)), m_Height(container.LevelHeight(level)),
+      m_Pool(container.Pool()), m_Usage(container.Usage()), m_Lockable(true), m_Gl(container.GlName()),
+      m_Container(&container), m_Face(face), m_Level(level)
+{
+}
+
 Surface::~Surface()
 {
-    if (m_Storage == Storage::Memory && !m_Fence)
+    if ((m_Storage == Storage::Memory && !m_Fence) || m_Storage == Storage::TextureLevel)
         return;
     OwnerDevice().MakeCurrent();
     if (m_Fence)
@@ -48,35 +59,14 @@ Surface::~Surface()
         g_Gl.DeleteRenderbuffers(1, &m_Gl);
 }
 
-HRESULT Surface::SetPrivateData(REFGUID refguid, CONST void* pData, DWORD SizeOfData, DWORD Flags)
+ULONG Surface::AddRef()
 {
-    return m_PrivateData.Set(refguid, pData, SizeOfData, Flags);
+    return m_Container ? m_Container->Interface()->AddRef() : ResourceObject::AddRef();
 }
 
-HRESULT Surface::GetPrivateData(REFGUID refguid, void* pData, DWORD* pSizeOfData)
+ULONG Surface::Release()
 {
-    return m_PrivateData.Get(refguid, pData, pSizeOfData);
-}
-
-HRESULT Surface::FreePrivateData(REFGUID refguid)
-{
-    return m_PrivateData.Free(refguid);
-}
-
-DWORD Surface::SetPriority(DWORD PriorityNew)
-{
-    const DWORD previous = m_Priority;
-    m_Priority = PriorityNew;
-    return previous;
-}
-
-DWORD Surface::GetPriority()
-{
-    return m_Priority;
-}
-
-void Surface::PreLoad()
-{
+    return m_Container ? m_Container->Interface()->Release() : ResourceObject::Release();
 }
 
 D3DRESOURCETYPE Surface::GetType()
@@ -88,6 +78,8 @@ HRESULT Surface::GetContainer(REFIID riid, void** ppContainer)
 {
     if (!ppContainer)
         return D3DERR_INVALIDCALL;
+    if (m_Container)
+        return m_Container->Interface()->QueryInterface(riid, ppContainer);
     // A surface outside a texture has the device as its container.
     return OwnerDevice().QueryInterface(riid, ppContainer);
 }
@@ -128,6 +120,8 @@ bool Surface::WaitForFill(bool wait)
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* pLockedRect, CONST RECT* pRect, DWORD Flags)
 {
+    if (m_Container)
+        return m_Container->LockLevel(m_Face, m_Level, pLockedRect, pRect, Flags);
     if (!pLockedRect || m_Locked || (pRect && !Contains(*pRect)))
         return D3DERR_INVALIDCALL;
     if (m_Storage == Storage::Renderbuffer || (m_Storage == Storage::Texture && !m_Lockable))
@@ -142,7 +136,8 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* pLockedRect, CONST RECT* pRect, DWORD 
     const UINT x = pRect ? static_cast<UINT>(pRect->left) : 0;
     const UINT y = pRect ? static_cast<UINT>(pRect->top) : 0;
     pLockedRect->Pitch = static_cast<INT>(m_Pitch);
-    pLockedRect->pBits = m_Bits.data() + static_cast<std::size_t>(y) * m_Pitch + x * m_Format.bytesPerPixel;
+    pLockedRect->pBits = m_Bits.data() + static_cast<std::size_t>(y / m_Format.blockHeight) * m_Pitch +
+                         static_cast<std::size_t>(x / m_Format.blockWidth) * m_Format.bytesPerPixel;
     m_Locked = true;
     m_LockFlags = Flags;
     return D3D_OK;
@@ -150,6 +145,8 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* pLockedRect, CONST RECT* pRect, DWORD 
 
 HRESULT Surface::UnlockRect()
 {
+    if (m_Container)
+        return m_Container->UnlockLevel(m_Face, m_Level);
     if (!m_Locked)
         return D3DERR_INVALIDCALL;
     m_Locked = false;
@@ -180,7 +177,7 @@ HRESULT Surface::Fill(const RECT* rect, D3DCOLOR color)
 {
     const RECT whole{0, 0, static_cast<LONG>(m_Width), static_cast<LONG>(m_Height)};
     const RECT r = rect ? *rect : whole;
-    if (!Contains(r) || m_Locked || m_Storage == Storage::Renderbuffer)
+    if (!Contains(r) || m_Locked || m_Storage == Storage::Renderbuffer || m_Storage == Storage::TextureLevel)
         return D3DERR_INVALIDCALL;
     DWORD pixel = 0;
     if (!PackColor(m_Format.format, color, pixel))

@@ -1,31 +1,34 @@
-// A surface: an off-screen plain surface in memory, or a colour or
+// A surface: an off-screen plain surface in memory, a colour or
 // depth-stencil buffer in OpenGL (the back buffer, render targets, depth
-// buffers). Memory rows run top to bottom as in Direct3D; OpenGL storage is
-// bottom-up, so transfers flip the rows.
+// buffers), or a level of a texture. Memory rows run top to bottom as in
+// Direct3D; OpenGL colour buffers are bottom-up, so transfers flip the rows.
+// A texture's level surface belongs to its texture: its references are the
+// texture's, and its locks are the texture level's.
 #pragma once
 
 #include <vector>
 
 #include "D3dFormat.hpp"
-#include "Resource.hpp"
+#include "ResourceObject.hpp"
 
 namespace d3d9 {
 
-class Surface final : public DeviceChild<IDirect3DSurface9> {
+class Texture;
+
+class Surface final : public ResourceObject<IDirect3DSurface9> {
 public:
-    enum class Storage { Memory, Texture, Renderbuffer };
+    enum class Storage { Memory, Texture, Renderbuffer, TextureLevel };
 
     Surface(Device& device, Storage storage, const FORMAT_INFO& format, UINT width, UINT height, D3DPOOL pool,
             DWORD usage, bool lockable, Ownership ownership = Ownership::Application);
+    // A level of a texture (face 0 of a 2D texture).
+    Surface(Texture& container, UINT face, UINT level);
     ~Surface() override;
 
+    // ---- IUnknown: a texture level counts its references on its texture
+    STDMETHOD_(ULONG, AddRef)() override;
+    STDMETHOD_(ULONG, Release)() override;
     // ---- IDirect3DResource9
-    STDMETHOD(SetPrivateData)(REFGUID refguid, CONST void* pData, DWORD SizeOfData, DWORD Flags) override;
-    STDMETHOD(GetPrivateData)(REFGUID refguid, void* pData, DWORD* pSizeOfData) override;
-    STDMETHOD(FreePrivateData)(REFGUID refguid) override;
-    STDMETHOD_(DWORD, SetPriority)(DWORD PriorityNew) override;
-    STDMETHOD_(DWORD, GetPriority)() override;
-    STDMETHOD_(void, PreLoad)() override;
     STDMETHOD_(D3DRESOURCETYPE, GetType)() override;
     // ---- IDirect3DSurface9
     STDMETHOD(GetContainer)(REFIID riid, void** ppContainer) override;
@@ -41,6 +44,7 @@ public:
     UINT Width() const { return m_Width; }
     UINT Height() const { return m_Height; }
     D3DPOOL Pool() const { return m_Pool; }
+    // The texture or renderbuffer (the texture's for a texture level).
     GLuint GlName() const { return m_Gl; }
     bool IsLocked() const { return m_Locked; }
     // Fills a rectangle (the whole surface when null) with a colour.
@@ -75,8 +79,9 @@ private:
     GLsync m_Fence = nullptr;
     bool m_Locked = false;
     DWORD m_LockFlags = 0;
-    PrivateData m_PrivateData;
-    DWORD m_Priority = 0;
+    Texture* m_Container = nullptr;
+    UINT m_Face = 0;
+    UINT m_Level = 0;
 };
 
 // Turns rows of pixels upside down in place (OpenGL's order to Direct3D's and back).

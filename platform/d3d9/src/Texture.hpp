@@ -61,6 +61,7 @@ public:
     DWORD Usage() const { return m_Usage; }
     D3DPOOL Pool() const { return m_Pool; }
     SAMPLER_GL& AppliedSampler() { return m_Sampler; }
+    Device& TextureDevice() const { return m_Device; }
     // Expires when the texture is destroyed: a binding that keeps it never
     // reaches a freed texture.
     std::weak_ptr<Texture> Watch() const { return m_Self; }
@@ -76,6 +77,8 @@ public:
     HRESULT LevelSurface(UINT face, UINT level, IDirect3DSurface9** surface);
     // Rebuilds the levels below 0 from level 0 (D3DUSAGE_AUTOGENMIPMAP).
     void GenerateMipSubLevels();
+    // The most detailed level sampled.
+    void SetBaseLevel(UINT level);
 
 protected:
     // faces: 1 for a 2D texture, 6 for a cube; levels 0 means the full chain.
@@ -116,5 +119,8 @@ private:
     SAMPLER_GL m_Sampler;
     std::shared_ptr<Texture> m_Self;
 };
+
+// Levels of a full mip chain down to 1 × 1.
+UINT FullMipChain(UINT width, UINT height);
 
 } // namespace d3d9

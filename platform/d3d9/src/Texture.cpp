@@ -1,0 +1,253 @@
+#include "Texture.hpp"
+
+#include <algorithm>
+#include <atomic>
+
+#include <SDL.h>
+
+#include "CubeTexture.hpp"
+#include "Device.hpp"
+#include "Surface.hpp"
+#include "Texture2D.hpp"
+#include "d3d9_layer.h"
+
+namespace {
+
+std::atomic<bool> g_DecodeCompressed{false};
+
+} // namespace
+
+void D3D9Layer_DecodeCompressedTextures(BOOL decode)
+{
+    g_DecodeCompressed = decode != FALSE;
+}
+
+namespace d3d9 {
+namespace {
+
+GLint SwizzleSource(char channel)
+{
+    switch (channel) {
+    case 'R': return GL_RED;
+    case 'G': return GL_GREEN;
+    case 'B': return GL_BLUE;
+    case 'A': return GL_ALPHA;
+    case '0': return GL_ZERO;
+    default: return GL_ONE;
+    }
+}
+
+bool HoldCompressed(const FORMAT_INFO& format)
+{
+    return IsCompressed(format) && !g_DecodeCompressed && SDL_GL_ExtensionSupported("GL_EXT_texture_compression_s3tc");
+}
+
+UINT RoundUp(UINT value, UINT step)
+{
+    return (value + step - 1) / step * step;
+}
+
+} // namespace
+
+UINT FullMipChain(UINT width, UINT height)
+{
+    UINT levels = 1;
+    for (UINT size = std::max(width, height); size > 1; size /= 2)
+        ++levels;
+    return levels;
+}
+
+Texture* Texture::From(IDirect3DBaseTexture9* texture)
+{
+    if (!texture)
+        return nullptr;
+    switch (texture->GetType()) {
+    case D3DRTYPE_TEXTURE: return static_cast<Texture2D*>(static_cast<IDirect3DTexture9*>(texture));
+    case D3DRTYPE_CUBETEXTURE: return static_cast<CubeTexture*>(static_cast<IDirect3DCubeTexture9*>(texture));
+    default: return nullptr;
+    }
+}
+
+Texture::Texture(Device& device, GLenum target, UINT faces, const FORMAT_INFO& format, UINT width, UINT height,
+                 UINT levels, DWORD usage, D3DPOOL pool)
+    : m_Device(device), m_Target(target), m_Faces(faces), m_Format(format), m_Usage(usage), m_Pool(pool),
+      m_Self(this, [](Texture*) {})
+{
+    const bool autoGen = (usage & D3DUSAGE_AUTOGENMIPMAP) != 0;
+    m_GlLevels = levels == 0 || autoGen ? FullMipChain(width, height) : levels;
+    m_LevelCount = autoGen ? 1 : m_GlLevels;
+    m_Compressed = HoldCompressed(format);
+    // DXTn the driver cannot hold is decoded on upload into 8-bit RGBA.
+    const GLenum internal = IsCompressed(format) && !m_Compressed ? GL_RGBA8 : format.internalFormat;
+    device.MakeCurrent();
+    g_Gl.CreateTextures(target, 1, &m_Gl);
+    g_Gl.TextureStorage2D(m_Gl, static_cast<GLsizei>(m_GlLevels), internal, static_cast<GLsizei>(width),
+                          static_cast<GLsizei>(height));
+    g_Gl.TextureParameteri(m_Gl, GL_TEXTURE_BASE_LEVEL, 0);
+    g_Gl.TextureParameteri(m_Gl, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(m_GlLevels - 1));
+    g_Gl.TextureParameteri(m_Gl, GL_TEXTURE_MIN_FILTER, m_Sampler.minFilter);
+    g_Gl.TextureParameteri(m_Gl, GL_TEXTURE_MAG_FILTER, m_Sampler.magFilter);
+    if (format.swizzle) {
+        const GLint swizzle[4] = {SwizzleSource(format.swizzle[0]), SwizzleSource(format.swizzle[1]),
+                                  SwizzleSource(format.swizzle[2]), SwizzleSource(format.swizzle[3])};
+        g_Gl.TextureParameteriv(m_Gl, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    }
+    m_Levels.resize(static_cast<std::size_t>(faces) * m_LevelCount);
+    for (UINT face = 0; face < faces; ++face)
+        for (UINT level = 0; level < m_LevelCount; ++level) {
+            LEVEL& l = *Level(face, level);
+            l.width = std::max(1u, width >> level);
+            l.height = std::max(1u, height >> level);
+            l.pitch = RowPitch(format, l.width);
+            if (Lockable())
+                l.bits.assign(static_cast<std::size_t>(l.pitch) * RowCount(format, l.height), 0);
+        }
+}
+
+Texture::~Texture()
+{
+    m_Self.reset();
+    m_Levels.clear();
+    m_Device.MakeCurrent();
+    g_Gl.DeleteTextures(1, &m_Gl);
+}
+
+Texture::LEVEL* Texture::Level(UINT face, UINT level)
+{
+    if (face >= m_Faces || level >= m_LevelCount)
+        return nullptr;
+    return &m_Levels[static_cast<std::size_t>(face) * m_LevelCount + level];
+}
+
+// As in Direct3D: a default-pool texture is lockable only when dynamic, and
+// depth textures never.
+bool Texture::Lockable() const
+{
+    return !m_Format.depth && (m_Pool != D3DPOOL_DEFAULT || (m_Usage & D3DUSAGE_DYNAMIC));
+}
+
+UINT Texture::LevelWidth(UINT level) const
+{
+    return std::max(1u, m_Levels.front().width >> level);
+}
+
+UINT Texture::LevelHeight(UINT level) const
+{
+    return std::max(1u, m_Levels.front().height >> level);
+}
+
+HRESULT Texture::LevelDesc(UINT level, D3DSURFACE_DESC* desc) const
+{
+    if (!desc || level >= m_LevelCount)
+        return D3DERR_INVALIDCALL;
+    *desc = D3DSURFACE_DESC{m_Format.format,     D3DRTYPE_SURFACE,  m_Usage,           m_Pool,
+                            D3DMULTISAMPLE_NONE, 0,                 LevelWidth(level), LevelHeight(level)};
+    return D3D_OK;
+}
+
+HRESULT Texture::LockLevel(UINT face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
+{
+    LEVEL* l = Level(face, level);
+    if (!l || !locked || l->locked || !Lockable())
+        return D3DERR_INVALIDCALL;
+    const RECT whole{0, 0, static_cast<LONG>(l->width), static_cast<LONG>(l->height)};
+    const RECT r = rect ? *rect : whole;
+    if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom || static_cast<UINT>(r.right) > l->width ||
+        static_cast<UINT>(r.bottom) > l->height)
+        return D3DERR_INVALIDCALL;
+    // Blocks are locked whole: a rectangle starts on a block and ends on one or at the edge.
+    const LONG bw = static_cast<LONG>(m_Format.blockWidth);
+    const LONG bh = static_cast<LONG>(m_Format.blockHeight);
+    if (r.left % bw || r.top % bh || (r.right % bw && r.right != whole.right) ||
+        (r.bottom % bh && r.bottom != whole.bottom))
+        return D3DERR_INVALIDCALL;
+    locked->Pitch = static_cast<INT>(l->pitch);
+    locked->pBits = l->bits.data() + static_cast<std::size_t>(r.top / bh) * l->pitch +
+                    static_cast<std::size_t>(r.left / bw) * m_Format.bytesPerPixel;
+    l->locked = true;
+    l->lockRect = r;
+    l->lockFlags = flags;
+    return D3D_OK;
+}
+
+HRESULT Texture::UnlockLevel(UINT face, UINT level)
+{
+    LEVEL* l = Level(face, level);
+    if (!l || !l->locked)
+        return D3DERR_INVALIDCALL;
+    l->locked = false;
+    if (l->lockFlags & D3DLOCK_READONLY)
+        return D3D_OK;
+    Upload(face, level, static_cast<UINT>(l->lockRect.top), static_cast<UINT>(l->lockRect.bottom));
+    if (level == 0 && (m_Usage & D3DUSAGE_AUTOGENMIPMAP))
+        GenerateMipSubLevels();
+    return D3D_OK;
+}
+
+void Texture::Upload(UINT face, UINT level, UINT top, UINT bottom)
+{
+    const LEVEL& l = *Level(face, level);
+    const UINT bh = m_Format.blockHeight;
+    const UINT y0 = top / bh * bh;
+    const UINT y1 = std::min(l.height, RoundUp(bottom, bh));
+    const GLsizei width = static_cast<GLsizei>(l.width);
+    const GLsizei rows = static_cast<GLsizei>(y1 - y0);
+    const BYTE* src = l.bits.data() + static_cast<std::size_t>(y0 / bh) * l.pitch;
+    const GLint glLevel = static_cast<GLint>(level);
+    const bool cube = m_Target == GL_TEXTURE_CUBE_MAP;
+    m_Device.MakeCurrent();
+    g_Gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (m_Compressed) {
+        const GLsizei size = static_cast<GLsizei>(RowCount(m_Format, y1 - y0) * l.pitch);
+        if (cube)
+            g_Gl.CompressedTextureSubImage3D(m_Gl, glLevel, 0, static_cast<GLint>(y0), static_cast<GLint>(face), width,
+                                             rows, 1, m_Format.internalFormat, size, src);
+        else
+            g_Gl.CompressedTextureSubImage2D(m_Gl, glLevel, 0, static_cast<GLint>(y0), width, rows,
+                                             m_Format.internalFormat, size, src);
+        return;
+    }
+    std::vector<BYTE> decoded;
+    if (m_Format.decode != TEXEL_DECODE::None) {
+        decoded.resize(static_cast<std::size_t>(width) * rows * 4);
+        DecodeTexels(m_Format.decode, src, l.pitch, l.width, y1 - y0, decoded.data());
+        src = decoded.data();
+    }
+    if (cube)
+        g_Gl.TextureSubImage3D(m_Gl, glLevel, 0, static_cast<GLint>(y0), static_cast<GLint>(face), width, rows, 1,
+                               m_Format.glFormat, m_Format.glType, src);
+    else
+        g_Gl.TextureSubImage2D(m_Gl, glLevel, 0, static_cast<GLint>(y0), width, rows, m_Format.glFormat,
+                               m_Format.glType, src);
+}
+
+void Texture::GenerateMipSubLevels()
+{
+    if (m_GlLevels < 2)
+        return;
+    m_Device.MakeCurrent();
+    g_Gl.GenerateTextureMipmap(m_Gl);
+}
+
+void Texture::SetBaseLevel(UINT level)
+{
+    m_Device.MakeCurrent();
+    g_Gl.TextureParameteri(m_Gl, GL_TEXTURE_BASE_LEVEL, static_cast<GLint>(level));
+}
+
+HRESULT Texture::LevelSurface(UINT face, UINT level, IDirect3DSurface9** surface)
+{
+    if (!surface)
+        return D3DERR_INVALIDCALL;
+    *surface = nullptr;
+    LEVEL* l = Level(face, level);
+    if (!l)
+        return D3DERR_INVALIDCALL;
+    if (!l->surface)
+        l->surface = std::make_unique<Surface>(*this, face, level);
+    l->surface->AddRef();
+    *surface = l->surface.get();
+    return D3D_OK;
+}
+
+} // namespace d3d9
