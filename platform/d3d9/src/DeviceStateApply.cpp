@@ -345,7 +345,12 @@ void Device::ApplyState(const D3D9_STATE& state)
     m_State.scissorRect = state.scissorRect;
     m_State.material = state.material;
     m_State.fvf = state.fvf;
-    m_State.lights = state.lights;
+    // Lights set since the block was taken stay set, switched off.
+    for (auto& [index, light] : m_State.lights)
+        if (!state.lights.contains(index))
+            light.enabled = false;
+    for (const auto& [index, light] : state.lights)
+        m_State.lights[index] = light;
     m_State.textures = state.textures;
     m_Pipeline->StateReplaced();
     if (viewport)
