@@ -7,6 +7,7 @@
 #include "Common/Tokenizer.hpp"
 #include "game/frame/Device.hpp"
 #include "game/frame/Framework.hpp"
+#include "game/res/ComRelease.hpp"
 #include "game/res/QMeshAnimation.hpp"
 #include "game/res/QMeshReader.hpp"
 #include "game/res/QMeshSkinning.hpp"
@@ -23,15 +24,6 @@ const wchar_t* const SOURCE = L"QMesh";
 // Poses kept beyond those of the current frame.
 constexpr std::size_t POSE_CACHE_ENTRIES = 8;
 
-template <typename T>
-void Release(T*& object)
-{
-    if (object != nullptr) {
-        object->Release();
-        object = nullptr;
-    }
-}
-
 // Copies the bytes into a whole-locked managed buffer that is new, releasing
 // it when the copy fails.
 template <typename BUFFER>
@@ -40,7 +32,7 @@ void Fill(BUFFER*& buffer, const void* data, std::size_t bytes, const wchar_t* l
     void* locked = nullptr;
     HRESULT hr = buffer->Lock(0, 0, &locked, 0);
     if (FAILED(hr)) {
-        Release(buffer);
+        SafeRelease(buffer);
         throw common::DirectXError(hr, lockFailure, SOURCE, __LINE__);
     }
     if (bytes > 0)
@@ -139,7 +131,7 @@ void QMesh::OnDeviceCreate()
         if (FAILED(hr))
             throw common::DirectXError(hr, L"CreateIndexBuffer failed.", SOURCE, __LINE__);
         Fill(indexBuffer, contents.Indices.data(), indexBytes, L"IDirect3DIndexBuffer9::Lock failed.");
-        Release(m_Pimpl->IndexBuffer);
+        SafeRelease(m_Pimpl->IndexBuffer);
         m_Pimpl->IndexBuffer = indexBuffer;
         if (contents.Header.IsSkinned())
             return;
@@ -149,7 +141,7 @@ void QMesh::OnDeviceCreate()
         if (FAILED(hr))
             throw common::DirectXError(hr, L"CreateVertexBuffer failed.", SOURCE, __LINE__);
         Fill(vertexBuffer, contents.Vertices.data(), contents.Vertices.size(), L"IDirect3DVertexBuffer9::Lock failed.");
-        Release(m_Pimpl->VertexBuffer);
+        SafeRelease(m_Pimpl->VertexBuffer);
         m_Pimpl->VertexBuffer = vertexBuffer;
     } catch (common::Error& error) {
         error.AddLine((common::Formatter(L"res::QMesh::OnDeviceCreate: Name=#") % GetName()).str(), SOURCE, __LINE__);
@@ -164,8 +156,8 @@ void QMesh::OnDeviceDestroy()
 
 void QMesh::ReleaseBuffers()
 {
-    Release(m_Pimpl->VertexBuffer);
-    Release(m_Pimpl->IndexBuffer);
+    SafeRelease(m_Pimpl->VertexBuffer);
+    SafeRelease(m_Pimpl->IndexBuffer);
 }
 
 const QMESH_CONTENTS& QMesh::MustGetContents() const

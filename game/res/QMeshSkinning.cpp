@@ -36,10 +36,14 @@ common::MATRIX PoseMatrix(float s, const common::QUATERNION& q, const common::VE
     return m;
 }
 
-common::VEC3 TransformNormal(const common::VEC3& n, const common::MATRIX& m)
+// The point (x, y, z, 1), or with point false the direction (x, y, z, 0), times
+// the matrix and the weight, added to sum. Four lanes at once: the compiler
+// keeps each row in one vector register.
+void AddWeighted(float sum[4], const common::VEC3& v, const common::MATRIX& m, float weight, bool point)
 {
-    return {n.x * m.m[0][0] + n.y * m.m[1][0] + n.z * m.m[2][0], n.x * m.m[0][1] + n.y * m.m[1][1] + n.z * m.m[2][1],
-            n.x * m.m[0][2] + n.y * m.m[1][2] + n.z * m.m[2][2]};
+    const float translation = point ? 1.0f : 0.0f;
+    for (int i = 0; i < 4; ++i)
+        sum[i] += (v.x * m.m[0][i] + v.y * m.m[1][i] + v.z * m.m[2][i] + translation * m.m[3][i]) * weight;
 }
 
 } // namespace
@@ -103,11 +107,13 @@ void SkinVertices(const unsigned char* vertices, std::uint32_t vertexSize, std::
         const common::MATRIX& m1 = matrices[in.Bones[1]];
         const float u = in.Weight;
         const float rest = 1.0f - u;
-        QMESH_SKINNED_VERTEX& o = out[v];
-        o.Position = common::TransformPoint(in.Position, m0) * u + common::TransformPoint(in.Position, m1) * rest;
-        o.Normal = TransformNormal(in.Normal, m0) * u + TransformNormal(in.Normal, m1) * rest;
-        o.U = in.U;
-        o.V = in.V;
+        float position[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        AddWeighted(position, in.Position, m0, u, true);
+        AddWeighted(position, in.Position, m1, rest, true);
+        float normal[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        AddWeighted(normal, in.Normal, m0, u, false);
+        AddWeighted(normal, in.Normal, m1, rest, false);
+        out[v] = {{position[0], position[1], position[2]}, {normal[0], normal[1], normal[2]}, in.U, in.V};
     }
 }
 
