@@ -49,37 +49,38 @@ DrawStateSaver::~DrawStateSaver()
         m_Declaration->Release();
 }
 
+bool DrawStateSaver::Remember(HRESULT got, int kind, DWORD index, DWORD type, DWORD old, DWORD value)
+{
+    if (FAILED(got))
+        return true;
+    if (old == value)
+        return false;
+    m_Saved.push_back(SAVED{kind, index, type, old});
+    return true;
+}
+
 void DrawStateSaver::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
 {
     DWORD old = 0;
-    if (SUCCEEDED(m_Device->GetRenderState(state, &old))) {
-        if (old == value)
-            return;
-        m_Saved.push_back(SAVED{RENDER_STATE, 0, static_cast<DWORD>(state), old});
-    }
-    m_Device->SetRenderState(state, value);
+    const HRESULT got = m_Device->GetRenderState(state, &old);
+    if (Remember(got, RENDER_STATE, 0, state, old, value))
+        m_Device->SetRenderState(state, value);
 }
 
 void DrawStateSaver::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value)
 {
     DWORD old = 0;
-    if (SUCCEEDED(m_Device->GetTextureStageState(stage, type, &old))) {
-        if (old == value)
-            return;
-        m_Saved.push_back(SAVED{STAGE_STATE, stage, static_cast<DWORD>(type), old});
-    }
-    m_Device->SetTextureStageState(stage, type, value);
+    const HRESULT got = m_Device->GetTextureStageState(stage, type, &old);
+    if (Remember(got, STAGE_STATE, stage, type, old, value))
+        m_Device->SetTextureStageState(stage, type, value);
 }
 
 void DrawStateSaver::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value)
 {
     DWORD old = 0;
-    if (SUCCEEDED(m_Device->GetSamplerState(sampler, type, &old))) {
-        if (old == value)
-            return;
-        m_Saved.push_back(SAVED{SAMPLER_STATE, sampler, static_cast<DWORD>(type), old});
-    }
-    m_Device->SetSamplerState(sampler, type, value);
+    const HRESULT got = m_Device->GetSamplerState(sampler, type, &old);
+    if (Remember(got, SAMPLER_STATE, sampler, type, old, value))
+        m_Device->SetSamplerState(sampler, type, value);
 }
 
 void DrawStateSaver::SetTextureAndFvf(IDirect3DBaseTexture9* texture, DWORD fvf)

@@ -30,6 +30,10 @@ private:
         DWORD value;
     };
 
+    // Keeps the old value when the device gave one that differs; false when
+    // the state already has the value.
+    bool Remember(HRESULT got, int kind, DWORD index, DWORD type, DWORD old, DWORD value);
+
     IDirect3DDevice9* m_Device;
     std::vector<SAVED> m_Saved;
     bool m_SavedTexture = false;

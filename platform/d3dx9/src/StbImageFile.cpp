@@ -1,5 +1,6 @@
 // PNG, JPEG, BMP and TGA files through stb_image, built here with only those
 // four decoders and private symbols.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -28,12 +29,67 @@ static_assert(STBI_MAX_DIMENSIONS == MAX_IMAGE_SIDE);
 
 namespace {
 
+// stb_image takes a file for JPEG when an SOI marker follows fill bytes.
+bool IsJpeg(const BYTE* data, std::size_t size)
+{
+    std::size_t pos = 0;
+    while (pos < size && data[pos] == 0xFF)
+        ++pos;
+    return pos > 0 && pos < size && data[pos] == 0xD8;
+}
+
+std::size_t Read16(const BYTE* p)
+{
+    return static_cast<std::size_t>(p[0]) << 8 | p[1];
+}
+
+// stb_image 2.27 builds a Huffman table from a DHT segment without checking
+// that its codes number at most 256, and writes past the table when they do.
+// Walks the markers as stb_image does (skipping bytes between segments and the
+// entropy-coded data after each scan) and refuses such tables.
+bool JpegTablesAreSound(const BYTE* data, std::size_t size)
+{
+    std::size_t pos = 0;
+    while (pos + 1 < size) {
+        if (data[pos] != 0xFF || data[pos + 1] == 0xFF) {
+            ++pos;
+            continue;
+        }
+        const BYTE marker = data[pos + 1];
+        pos += 2;
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        if (marker == 0xD9 || pos + 2 > size)
+            return true;
+        const std::size_t length = Read16(data + pos);
+        if (marker == 0xC4) {
+            std::size_t table = pos + 2;
+            const std::size_t end = std::min(pos + length, size);
+            while (table + 17 <= end) {
+                std::size_t codes = 0;
+                for (std::size_t i = 1; i <= 16; ++i)
+                    codes += data[table + i];
+                if (codes > 256)
+                    return false;
+                table += 17 + codes;
+            }
+        }
+        pos += length;
+        if (marker == 0xDA) {
+            while (pos + 1 < size && !(data[pos] == 0xFF && data[pos + 1] != 0x00 &&
+                                       !(data[pos + 1] >= 0xD0 && data[pos + 1] <= 0xD7)))
+                ++pos;
+        }
+    }
+    return true;
+}
+
 D3DXIMAGE_FILEFORMAT FileFormat(const BYTE* data, std::size_t size)
 {
     static const BYTE png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (size >= 8 && std::memcmp(data, png, 8) == 0)
         return D3DXIFF_PNG;
-    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+    if (IsJpeg(data, size))
         return D3DXIFF_JPG;
     if (size >= 2 && data[0] == 'B' && data[1] == 'M')
         return D3DXIFF_BMP;
@@ -62,6 +118,8 @@ D3DFORMAT FormatOfChannels(int channels)
 HRESULT ReadStbImageFile(const BYTE* data, std::size_t size, bool headerOnly, IMAGE_FILE& image)
 {
     if (size > static_cast<std::size_t>(INT_MAX))
+        return D3DXERR_INVALIDDATA;
+    if (IsJpeg(data, size) && !JpegTablesAreSound(data, size))
         return D3DXERR_INVALIDDATA;
     const int length = static_cast<int>(size);
     int width = 0, height = 0, channels = 0;

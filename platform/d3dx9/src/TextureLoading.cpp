@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "ImageFilter.hpp"
 #include "ImageFile.hpp"
@@ -24,8 +25,10 @@ HRESULT CopyToLocked(const SURFACE_BITS& bits, const D3DLOCKED_RECT& locked)
     return D3D_OK;
 }
 
-HRESULT FillTexture(IDirect3DTexture9* texture, const std::vector<SURFACE_BITS>& levels)
+HRESULT FillTexture(IDirect3DTexture9* texture, const IMAGE_FILE& file, const TEXTURE_LAYOUT& layout,
+                    const TEXTURE_REQUEST& request)
 {
+    const std::vector<SURFACE_BITS> levels = BuildLevels(file, 0, layout, request);
     const UINT count = std::min<UINT>(texture->GetLevelCount(), static_cast<UINT>(levels.size()));
     for (UINT level = 0; level < count; ++level) {
         D3DLOCKED_RECT locked;
@@ -88,31 +91,56 @@ bool NeedsStaging(DWORD usage, D3DPOOL pool)
     return pool == D3DPOOL_DEFAULT && !(usage & D3DUSAGE_DYNAMIC);
 }
 
-template <class Texture, class Create, class Fill>
-HRESULT CreateFilled(IDirect3DDevice9* device, DWORD usage, D3DPOOL pool, Create create, Fill fill, Texture** out)
+// Reads the file, plans the texture, makes it with make (layout, format,
+// usage, pool, texture) and fills its levels with fill.
+template <class Texture, class Make, class Fill>
+HRESULT CreateFromFile(IDirect3DDevice9* device, const void* data, UINT size, const TEXTURE_REQUEST& request,
+                       DWORD usage, D3DPOOL pool, D3DXIMAGE_INFO* info, Texture** out, Make make, Fill fill)
 {
-    Texture* texture = nullptr;
-    HRESULT hr = create(usage, pool, &texture);
-    if (FAILED(hr))
-        return hr;
-    if (NeedsStaging(usage, pool)) {
-        Texture* staging = nullptr;
-        hr = create(0, D3DPOOL_SYSTEMMEM, &staging);
-        if (SUCCEEDED(hr)) {
-            hr = fill(staging);
-            if (SUCCEEDED(hr))
-                hr = device->UpdateTexture(staging, texture);
-            staging->Release();
+    if (out)
+        *out = nullptr;
+    if (!device || !data || size == 0 || !out || !IsValidFilter(request.filter) || !IsValidFilter(request.mipFilter))
+        return D3DERR_INVALIDCALL;
+    try {
+        IMAGE_FILE file;
+        HRESULT hr = ReadImageFile(data, size, false, file);
+        if (FAILED(hr))
+            return hr;
+        if (std::is_same_v<Texture, IDirect3DCubeTexture9> && file.info.ResourceType != D3DRTYPE_CUBETEXTURE)
+            return D3DXERR_INVALIDDATA;
+        TEXTURE_LAYOUT layout = PlanTexture(file.info, request);
+        auto create = [&](DWORD createUsage, D3DPOOL createPool, Texture** texture) {
+            return CreateInSomeFormat(layout, [&](D3DFORMAT format) {
+                return make(layout, format, createUsage, createPool, texture);
+            });
+        };
+        Texture* texture = nullptr;
+        hr = create(usage, pool, &texture);
+        if (FAILED(hr))
+            return hr;
+        if (NeedsStaging(usage, pool)) {
+            Texture* staging = nullptr;
+            hr = create(0, D3DPOOL_SYSTEMMEM, &staging);
+            if (SUCCEEDED(hr)) {
+                hr = fill(staging, file, layout, request);
+                if (SUCCEEDED(hr))
+                    hr = device->UpdateTexture(staging, texture);
+                staging->Release();
+            }
+        } else {
+            hr = fill(texture, file, layout, request);
         }
-    } else {
-        hr = fill(texture);
+        if (FAILED(hr)) {
+            texture->Release();
+            return hr;
+        }
+        *out = texture;
+        if (info)
+            *info = file.info;
+        return D3D_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
     }
-    if (FAILED(hr)) {
-        texture->Release();
-        return hr;
-    }
-    *out = texture;
-    return D3D_OK;
 }
 
 bool IsInside(const RECT& r, UINT width, UINT height)
@@ -276,34 +304,14 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice, LP
                                                    D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY*,
                                                    LPDIRECT3DTEXTURE9* ppTexture)
 {
-    if (ppTexture)
-        *ppTexture = nullptr;
-    if (!pDevice || !pSrcData || SrcDataSize == 0 || !ppTexture || !IsValidFilter(Filter) ||
-        !IsValidFilter(MipFilter))
-        return D3DERR_INVALIDCALL;
-    try {
-        IMAGE_FILE file;
-        HRESULT hr = ReadImageFile(pSrcData, SrcDataSize, false, file);
-        if (FAILED(hr))
-            return hr;
-        const TEXTURE_REQUEST request{Width, Height, MipLevels, Format, Filter, MipFilter, ColorKey};
-        TEXTURE_LAYOUT layout = PlanTexture(file.info, request);
-        auto create = [&](DWORD usage, D3DPOOL pool, IDirect3DTexture9** texture) {
-            return CreateInSomeFormat(layout, [&](D3DFORMAT format) {
-                return pDevice->CreateTexture(layout.width, layout.height, layout.levels, usage, format, pool,
-                                              texture, nullptr);
-            });
-        };
-        auto fill = [&](IDirect3DTexture9* texture) {
-            return FillTexture(texture, BuildLevels(file, 0, layout, request));
-        };
-        hr = CreateFilled(pDevice, Usage, Pool, create, fill, ppTexture);
-        if (SUCCEEDED(hr) && pSrcInfo)
-            *pSrcInfo = file.info;
-        return hr;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    const TEXTURE_REQUEST request{Width, Height, MipLevels, Format, Filter, MipFilter, ColorKey};
+    auto make = [pDevice](const TEXTURE_LAYOUT& layout, D3DFORMAT format, DWORD usage, D3DPOOL pool,
+                          IDirect3DTexture9** texture) {
+        return pDevice->CreateTexture(layout.width, layout.height, layout.levels, usage, format, pool, texture,
+                                      nullptr);
+    };
+    return CreateFromFile(pDevice, pSrcData, SrcDataSize, request, Usage, Pool, pSrcInfo, ppTexture, make,
+                          FillTexture);
 }
 
 HRESULT WINAPI D3DXCreateTextureFromFileInMemory(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataSize,
@@ -321,34 +329,13 @@ HRESULT WINAPI D3DXCreateCubeTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice
                                                        D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY*,
                                                        LPDIRECT3DCUBETEXTURE9* ppCubeTexture)
 {
-    if (ppCubeTexture)
-        *ppCubeTexture = nullptr;
-    if (!pDevice || !pSrcData || SrcDataSize == 0 || !ppCubeTexture || !IsValidFilter(Filter) ||
-        !IsValidFilter(MipFilter))
-        return D3DERR_INVALIDCALL;
-    try {
-        IMAGE_FILE file;
-        HRESULT hr = ReadImageFile(pSrcData, SrcDataSize, false, file);
-        if (FAILED(hr))
-            return hr;
-        if (file.info.ResourceType != D3DRTYPE_CUBETEXTURE)
-            return D3DXERR_INVALIDDATA;
-        const TEXTURE_REQUEST request{Size, Size, MipLevels, Format, Filter, MipFilter, ColorKey};
-        TEXTURE_LAYOUT layout = PlanTexture(file.info, request);
-        auto create = [&](DWORD usage, D3DPOOL pool, IDirect3DCubeTexture9** texture) {
-            return CreateInSomeFormat(layout, [&](D3DFORMAT format) {
-                return pDevice->CreateCubeTexture(layout.width, layout.levels, usage, format, pool, texture,
-                                                  nullptr);
-            });
-        };
-        auto fill = [&](IDirect3DCubeTexture9* texture) { return FillCubeTexture(texture, file, layout, request); };
-        hr = CreateFilled(pDevice, Usage, Pool, create, fill, ppCubeTexture);
-        if (SUCCEEDED(hr) && pSrcInfo)
-            *pSrcInfo = file.info;
-        return hr;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    const TEXTURE_REQUEST request{Size, Size, MipLevels, Format, Filter, MipFilter, ColorKey};
+    auto make = [pDevice](const TEXTURE_LAYOUT& layout, D3DFORMAT format, DWORD usage, D3DPOOL pool,
+                          IDirect3DCubeTexture9** texture) {
+        return pDevice->CreateCubeTexture(layout.width, layout.levels, usage, format, pool, texture, nullptr);
+    };
+    return CreateFromFile(pDevice, pSrcData, SrcDataSize, request, Usage, Pool, pSrcInfo, ppCubeTexture, make,
+                          FillCubeTexture);
 }
 
 HRESULT WINAPI D3DXCreateCubeTextureFromFileInMemory(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataSize,

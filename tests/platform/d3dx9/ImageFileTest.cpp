@@ -244,6 +244,27 @@ TEST(ImageFile, DamagedAndUnknownFilesAreInvalidData)
     EXPECT_EQ(d3dx::ReadImageFile(png.data(), 0, false, image), D3DXERR_INVALIDDATA);
 }
 
+// A Huffman table of more than 256 codes would have stb_image write past its
+// table.
+TEST(ImageFile, JpegHuffmanTableWithTooManyCodesIsRefused)
+{
+    const Bytes jpeg = EncodeJpeg(Pattern(16, 16), 16, 16);
+    d3dx::IMAGE_FILE image;
+    // Fill bytes before the start marker still make a JPEG.
+    const Bytes padded = Concat({Bytes{0xFF}, jpeg});
+    ASSERT_EQ(d3dx::ReadImageFile(padded.data(), padded.size(), false, image), D3D_OK);
+    EXPECT_EQ(image.info.ImageFileFormat, D3DXIFF_JPG);
+    Bytes damaged = jpeg;
+    std::size_t dht = 0;
+    while (dht + 1 < damaged.size() && !(damaged[dht] == 0xFF && damaged[dht + 1] == 0xC4))
+        ++dht;
+    ASSERT_LT(dht + 21, damaged.size());
+    for (std::size_t i = 0; i < 16; ++i)
+        damaged[dht + 5 + i] = 0x20;
+    EXPECT_EQ(d3dx::ReadImageFile(damaged.data(), damaged.size(), true, image), D3DXERR_INVALIDDATA);
+    EXPECT_EQ(d3dx::ReadImageFile(damaged.data(), damaged.size(), false, image), D3DXERR_INVALIDDATA);
+}
+
 // Every cut of a valid file, and the file with bytes overwritten, either reads
 // or is refused; none reads outside the bytes (the sanitizers watch).
 TEST(ImageFile, CutAndCorruptedFilesAreReadSafely)

@@ -50,6 +50,16 @@ void Put(Bytes& bytes, std::size_t offset, DWORD value)
     std::memcpy(bytes.data() + offset, &value, 4);
 }
 
+// A count of 0 leaves the header without one.
+DDS_SPEC WithMipLevels(DDS_SPEC spec, UINT mipLevels)
+{
+    if (mipLevels > 0) {
+        spec.flags |= 0x20000;
+        spec.mipMapCount = mipLevels;
+    }
+    return spec;
+}
+
 } // namespace
 
 std::vector<std::uint32_t> Pattern(UINT width, UINT height)
@@ -96,12 +106,8 @@ Bytes EncodeJpeg(const std::vector<std::uint32_t>& argb, UINT width, UINT height
 
 DDS_SPEC DdsArgbSpec(UINT width, UINT height, UINT mipLevels)
 {
-    DDS_SPEC spec = DdsMaskSpec(width, height, 0x41, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
-    if (mipLevels > 0) {
-        spec.flags |= 0x20000;
-        spec.mipMapCount = mipLevels;
-    }
-    return spec;
+    return WithMipLevels(DdsMaskSpec(width, height, 0x41, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000),
+                         mipLevels);
 }
 
 DDS_SPEC DdsFourCCSpec(D3DFORMAT format, UINT width, UINT height, UINT mipLevels)
@@ -111,11 +117,7 @@ DDS_SPEC DdsFourCCSpec(D3DFORMAT format, UINT width, UINT height, UINT mipLevels
     spec.height = height;
     spec.pfFlags = 0x4;
     spec.fourCC = static_cast<DWORD>(format);
-    if (mipLevels > 0) {
-        spec.flags |= 0x20000;
-        spec.mipMapCount = mipLevels;
-    }
-    return spec;
+    return WithMipLevels(spec, mipLevels);
 }
 
 DDS_SPEC DdsMaskSpec(UINT width, UINT height, DWORD pfFlags, DWORD bits, DWORD r, DWORD g, DWORD b, DWORD a)
