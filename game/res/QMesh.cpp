@@ -264,7 +264,8 @@ float QMesh::SampleScale(std::int32_t animation, std::uint16_t boneId, float tim
 const std::vector<common::MATRIX>& QMesh::GetBindMatrices()
 {
     const QMESH_CONTENTS& contents = MustGetSkinned();
-    if (m_Pimpl->BindMatrices.empty())
+    // Made once; again only should a reload find another skeleton in the file.
+    if (m_Pimpl->BindMatrices.size() != contents.Bones.size())
         m_Pimpl->BindMatrices = ComputeInverseBindMatrices(contents.Bones);
     return m_Pimpl->BindMatrices;
 }
@@ -314,9 +315,14 @@ const QMESH_VERTEX_ENTRY* QMesh::FindOrAddVertices(float tolerance, const QMESH_
 {
     const QMESH_CONTENTS& contents = m_Pimpl->Contents;
     const std::uint32_t frameNumber = frame::g_FrameNumber;
-    if (const QMESH_VERTEX_ENTRY* found = m_Pimpl->VertexCache.Find(key, tolerance, frameNumber))
-        return found;
     const std::uint32_t vertexCount = contents.Header.VertexCount;
+    if (const QMESH_VERTEX_ENTRY* found = m_Pimpl->VertexCache.Find(key, tolerance, frameNumber)) {
+        if (found->Vertices.size() == vertexCount)
+            return found;
+        // Kept from a load of a file that has changed since: callers copy
+        // vertex count vertices, so none of those entries may be handed out.
+        m_Pimpl->VertexCache.Clear();
+    }
     SharedPtr<QMESH_VERTEX_ENTRY> entry(new QMESH_VERTEX_ENTRY{frameNumber, key, {}});
     entry->Vertices.resize(vertexCount);
     if (key.AnimationA == QMESH_NO_ANIMATION) {

@@ -366,4 +366,31 @@ TEST_F(AnimationTest, TheRestPoseIsTheMeshUnmovedAndCachedLikeAnyPose)
     EXPECT_EQ(mesh->GetRestPoseVertices(), rest);
 }
 
+TEST_F(AnimationTest, AFileChangedBetweenLoadsIsPosedFromWhatItHoldsNow)
+{
+    res::QMesh* mesh = LoadMesh(meshtest::ChainMesh());
+    mesh->GetRestPoseVertices();
+    mesh->ComputePose(0.0f, BEND, 1.0f, QMESH_NO_ANIMATION, 0, 0);
+    res::IResource::Unload(mesh);
+
+    // A longer arm: a fourth bone and a fourth vertex.
+    MeshFile longer = meshtest::ChainMesh();
+    longer.Bones.push_back(meshtest::TranslatedBone(3, 0.0f, 1.0f, 0.0f, "finger"));
+    meshtest::VERTEX tip = longer.Vertices[2];
+    tip.Position = {1.0f, 4.0f, 0.0f};
+    tip.Bones[0] = 4;
+    longer.Vertices.push_back(tip);
+    for (meshtest::ANIMATION& animation : longer.Animations)
+        for (meshtest::KEYFRAME& keyframe : animation.Keyframes)
+            keyframe.Keys.push_back(meshtest::RestKey());
+    win32test::WriteHostFile(m_Scratch.Host() / mesh->GetName(), longer.Bytes());
+    mesh->Load();
+
+    EXPECT_EQ(mesh->GetBindMatrices().size(), 5u);
+    const auto rest = Copy(mesh->GetRestPoseVertices(), 4);
+    EXPECT_EQ(rest[3].Position, tip.Position);
+    const auto bent = Skin(*mesh, BEND, 1.0f);
+    ExpectNear(bent[3].Position, {-3.0f, 0.0f, 0.0f});
+}
+
 } // namespace
