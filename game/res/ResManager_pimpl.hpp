@@ -1,0 +1,43 @@
+// The manager's state: the resource types, every resource, the names, and the
+// Loaded and Locked sets that the clean-up walks.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "game/res/ResManager.hpp"
+
+namespace res {
+
+class IResource;
+
+class ResManager_pimpl {
+public:
+    ResManager_pimpl();
+
+    // From the resource constructor; a non-empty name already in use throws.
+    void AddResource(IResource* resource);
+    // From the resource destructor; null is ignored.
+    void RemoveResource(IResource* resource);
+    // After every state change: the Loaded and Locked sets follow the state.
+    void UpdateState(IResource* resource);
+    // Unloads what has been idle for over 120 s; under memory pressure also up
+    // to 10 of those idle for over 3 s, least recently used first.
+    void Cleanup(bool aggressive);
+    MEMORY_STATS GetMemoryStats() const;
+
+    std::map<std::wstring, ResourceFactory> m_Types;
+    std::set<IResource*> m_AllResources;
+    std::map<std::wstring, IResource*> m_Names;
+    std::set<IResource*> m_Loaded;
+    std::set<IResource*> m_Locked;
+    // Set while the manager deletes its resources: the sweep walks the set of
+    // all resources, so their destructors leave it alone.
+    bool m_Destroying = false;
+    float m_LastCheck;
+    float m_LastCleanup;
+    MemoryStatsReader m_MemoryStatsReader = nullptr;
+};
+
+} // namespace res

@@ -1,0 +1,39 @@
+#include "game/res/ResourceFile.hpp"
+
+#include <windows.h>
+
+#include "Common/Formatter.hpp"
+#include "Common/Log.hpp"
+#include "Common/Strings.hpp"
+#include "game/vfs/VfsOperations.hpp"
+
+namespace res {
+
+std::vector<unsigned char> ReadResourceFile(const std::wstring& fileName)
+{
+    std::vector<unsigned char> bytes(VFS_GetFileSize(g_Vfs, fileName));
+    if (!bytes.empty())
+        VFS_ReadFile(g_Vfs, fileName, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    return bytes;
+}
+
+void LogResource(const std::wstring& text)
+{
+    if (g_Log != nullptr)
+        g_Log->Write(common::LOG_RESMNGR, text);
+}
+
+void LogLoading(const std::wstring& kind, const std::wstring& name, const std::wstring& fileName)
+{
+    if (g_Log != nullptr)
+        LogResource((common::Formatter(kind + L": Loading \"#\" from: #") % name % fileName).str());
+}
+
+std::string WideToNarrow(const std::wstring& text)
+{
+    std::string narrow;
+    common::WideToAnsi(text, narrow, CP_ACP);
+    return narrow;
+}
+
+} // namespace res

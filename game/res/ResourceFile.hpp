@@ -1,0 +1,22 @@
+// What the Direct3D resources share when they load: a data file read whole,
+// the resource manager's log line, and the text an effect parameter is looked
+// up by.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace res {
+
+// Through g_Vfs; an absolute name is read from disk.
+std::vector<unsigned char> ReadResourceFile(const std::wstring& fileName);
+
+// At the resource-manager level, when the logger exists.
+void LogResource(const std::wstring& text);
+// "<kind>: Loading "<name>" from: <file>".
+void LogLoading(const std::wstring& kind, const std::wstring& name, const std::wstring& fileName);
+
+// In the system's ANSI code page; empty when the text does not convert.
+std::string WideToNarrow(const std::wstring& text);
+
+} // namespace res

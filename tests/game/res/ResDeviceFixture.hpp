@@ -1,0 +1,280 @@
+// A windowed Direct3D device as frame::Dev, the resource manager, a game-data
+// folder of this test's own as g_Vfs, small image files written into it, and
+// a device loss with its reset as the application passes them on.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <d3d9.h>
+#include <d3d9_layer.h>
+
+#include "game/frame/Framework.hpp"
+#include "game/vfs/VFS_Dir.hpp"
+#include "game/vfs/VfsOperations.hpp"
+#include "tests/game/res/ResTestSupport.hpp"
+#include "win32_window_layer.h"
+
+namespace restest {
+
+using Bytes = std::vector<unsigned char>;
+
+// Pixels as 0xAARRGGBB, rows from the top.
+struct IMAGE {
+    UINT Width;
+    UINT Height;
+    std::vector<D3DCOLOR> Pixels;
+};
+
+// An uncompressed 32-bit TGA with its rows from the top.
+inline Bytes EncodeTga(const IMAGE& image)
+{
+    Bytes bytes(18, 0);
+    bytes[2] = 2;
+    bytes[12] = static_cast<unsigned char>(image.Width);
+    bytes[13] = static_cast<unsigned char>(image.Width >> 8);
+    bytes[14] = static_cast<unsigned char>(image.Height);
+    bytes[15] = static_cast<unsigned char>(image.Height >> 8);
+    bytes[16] = 32;
+    bytes[17] = 0x28;
+    for (const D3DCOLOR pixel : image.Pixels)
+        for (int shift : {0, 8, 16, 24})
+            bytes.push_back(static_cast<unsigned char>(pixel >> shift));
+    return bytes;
+}
+
+inline void PutU32(Bytes& bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// A cube-map DDS of six A8R8G8B8 faces of one level, each face one colour.
+inline Bytes EncodeCubeDds(UINT edge, const D3DCOLOR (&faces)[6])
+{
+    Bytes bytes(128, 0);
+    bytes[0] = 'D';
+    bytes[1] = 'D';
+    bytes[2] = 'S';
+    bytes[3] = ' ';
+    PutU32(bytes, 4, 124);
+    PutU32(bytes, 8, 0x1 | 0x2 | 0x4 | 0x1000);
+    PutU32(bytes, 12, edge);
+    PutU32(bytes, 16, edge);
+    PutU32(bytes, 20, edge * 4);
+    PutU32(bytes, 28, 1);
+    PutU32(bytes, 76, 32);
+    PutU32(bytes, 80, 0x41);
+    PutU32(bytes, 88, 32);
+    PutU32(bytes, 92, 0x00FF0000);
+    PutU32(bytes, 96, 0x0000FF00);
+    PutU32(bytes, 100, 0x000000FF);
+    PutU32(bytes, 104, 0xFF000000);
+    PutU32(bytes, 108, 0x1000 | 0x8);
+    PutU32(bytes, 112, 0x200 | 0xFC00);
+    for (const D3DCOLOR face : faces)
+        for (UINT i = 0; i < edge * edge; ++i)
+            for (int shift : {0, 8, 16, 24})
+                bytes.push_back(static_cast<unsigned char>(face >> shift));
+    return bytes;
+}
+
+class DeviceFixture : public ManagerFixture {
+protected:
+    static constexpr UINT Width = 64;
+    static constexpr UINT Height = 48;
+
+    void SetUp() override
+    {
+        ManagerFixture::SetUp();
+        const char* root = std::getenv("TIDEWICK_TEST_TMP");
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        m_Data = std::filesystem::path(root != nullptr ? root : std::filesystem::temp_directory_path().string()) /
+                 "res" / (std::string(test->test_suite_name()) + "." + test->name());
+        std::filesystem::remove_all(m_Data);
+        std::filesystem::create_directories(m_Data);
+        g_Vfs = new VFS_Dir(m_Data.wstring());
+
+        m_ClassName = L"TidewickResTest" + std::to_wstring(++s_Classes);
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.lpszClassName = m_ClassName.c_str();
+        ASSERT_NE(RegisterClassW(&wc), 0);
+        m_Wnd = CreateWindowW(m_ClassName.c_str(), L"Resources", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, 0,
+                              320, 240, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(m_Wnd, nullptr);
+        m_D3d = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(m_D3d, nullptr);
+        m_Params = WindowedParams();
+        ASSERT_EQ(m_D3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_Wnd, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                      &m_Params, &frame::Dev),
+                  D3D_OK);
+        frame::g_2DScaleY = 1.0f;
+    }
+
+    void TearDown() override
+    {
+        // Resources first: they release their objects into the device.
+        ManagerFixture::TearDown();
+        if (frame::Dev != nullptr)
+            frame::Dev->Release();
+        frame::Dev = nullptr;
+        if (m_D3d != nullptr)
+            m_D3d->Release();
+        if (IsWindow(m_Wnd))
+            DestroyWindow(m_Wnd);
+        UnregisterClassW(m_ClassName.c_str(), nullptr);
+        delete g_Vfs;
+        g_Vfs = nullptr;
+        std::filesystem::remove_all(m_Data);
+        frame::g_2DScaleY = 1.0f;
+        frame::g_D3dCursor = false;
+    }
+
+    D3DPRESENT_PARAMETERS WindowedParams() const
+    {
+        D3DPRESENT_PARAMETERS p{};
+        p.BackBufferWidth = Width;
+        p.BackBufferHeight = Height;
+        p.BackBufferFormat = D3DFMT_X8R8G8B8;
+        p.BackBufferCount = 1;
+        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        p.hDeviceWindow = m_Wnd;
+        p.Windowed = TRUE;
+        p.EnableAutoDepthStencil = TRUE;
+        p.AutoDepthStencilFormat = D3DFMT_D24S8;
+        p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        return p;
+    }
+
+    void WriteFile(const std::string& name, const Bytes& bytes)
+    {
+        std::ofstream(m_Data / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    void WriteFile(const std::string& name, const std::string& text)
+    {
+        WriteFile(name, Bytes(text.begin(), text.end()));
+    }
+
+    // The device lost as a full-screen device loses it, the resources told,
+    // the device reset, the resources told again. The reset fails while any
+    // default-pool object is alive.
+    HRESULT LoseAndReset()
+    {
+        D3D9Layer_LoseDevice(frame::Dev);
+        frame::g_DeviceLost = true;
+        res::g_ResManager->Event(res::EVENT_DEVICE_LOST);
+        D3DPRESENT_PARAMETERS p = WindowedParams();
+        const HRESULT hr = frame::Dev->Reset(&p);
+        if (FAILED(hr))
+            return hr;
+        frame::g_DeviceLost = false;
+        res::g_ResManager->Event(res::EVENT_DEVICE_RESET);
+        return hr;
+    }
+
+    // D3DERR_NOTAVAILABLE is what the layer answers for a call it does not carry out yet.
+    static bool Missing(HRESULT hr) { return hr == D3DERR_NOTAVAILABLE; }
+
+    static ULONG RefCount(IUnknown* object)
+    {
+        object->AddRef();
+        return object->Release();
+    }
+
+    std::filesystem::path m_Data;
+    HWND m_Wnd = nullptr;
+    std::wstring m_ClassName;
+    IDirect3D9* m_D3d = nullptr;
+    D3DPRESENT_PARAMETERS m_Params{};
+    static inline int s_Classes = 0;
+};
+
+} // namespace restest
+
+namespace restest {
+
+// Whether the layer carries out a call yet; it answers D3DERR_NOTAVAILABLE for
+// those it does not. Releases what the call made.
+inline bool LayerMakes(HRESULT hr, IUnknown* made)
+{
+    if (made != nullptr)
+        made->Release();
+    return hr != D3DERR_NOTAVAILABLE && SUCCEEDED(hr);
+}
+
+inline bool LayerHasTextures()
+{
+    IDirect3DTexture9* texture = nullptr;
+    const HRESULT hr = frame::Dev->CreateTexture(4, 4, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
+    return LayerMakes(hr, texture);
+}
+
+inline bool LayerHasCubeTextures()
+{
+    IDirect3DCubeTexture9* texture = nullptr;
+    const HRESULT hr = frame::Dev->CreateCubeTexture(4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
+    return LayerMakes(hr, texture);
+}
+
+inline bool LayerHasTextureStages()
+{
+    IDirect3DBaseTexture9* bound = nullptr;
+    const HRESULT hr = frame::Dev->GetTexture(0, &bound);
+    return LayerMakes(hr, bound) && SUCCEEDED(frame::Dev->SetTexture(0, nullptr));
+}
+
+inline bool LayerHasVertexBuffers()
+{
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    const HRESULT hr = frame::Dev->CreateVertexBuffer(64, D3DUSAGE_DYNAMIC, D3DFVF_XYZ, D3DPOOL_DEFAULT, &buffer, nullptr);
+    return LayerMakes(hr, buffer);
+}
+
+inline bool LayerHasIndexBuffers()
+{
+    IDirect3DIndexBuffer9* buffer = nullptr;
+    const HRESULT hr = frame::Dev->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &buffer, nullptr);
+    return LayerMakes(hr, buffer);
+}
+
+inline bool LayerHasRenderTargets()
+{
+    IDirect3DSurface9* surface = nullptr;
+    const HRESULT hr = frame::Dev->CreateRenderTarget(8, 8, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &surface,
+                                                     nullptr);
+    return LayerMakes(hr, surface);
+}
+
+inline bool LayerHasDepthStencils()
+{
+    IDirect3DSurface9* surface = nullptr;
+    const HRESULT hr = frame::Dev->CreateDepthStencilSurface(8, 8, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, FALSE, &surface,
+                                                            nullptr);
+    return LayerMakes(hr, surface);
+}
+
+inline bool LayerHasCursor()
+{
+    IDirect3DSurface9* surface = nullptr;
+    if (FAILED(frame::Dev->CreateOffscreenPlainSurface(32, 32, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &surface, nullptr)))
+        return false;
+    const HRESULT hr = frame::Dev->SetCursorProperties(0, 0, surface);
+    surface->Release();
+    return hr != D3DERR_NOTAVAILABLE && SUCCEEDED(hr);
+}
+
+} // namespace restest
+
+// Skips the rest of a test while the layer lacks the call it needs.
+#define REQUIRE_LAYER(probe, call)                                                                                     \
+    do {                                                                                                               \
+        if (!(probe))                                                                                                  \
+            GTEST_SKIP() << "the Direct3D layer does not carry out " << (call) << " yet";                             \
+    } while (0)

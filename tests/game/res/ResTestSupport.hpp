@@ -1,0 +1,119 @@
+// The resource manager made for each test, the global clock set by the test,
+// memory figures the test chooses, a recording logger, and error lines without
+// their source positions.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Common/Error.hpp"
+#include "Common/ILog.hpp"
+#include "Common/Log.hpp"
+#include "game/frame/Device.hpp"
+#include "game/frame/FrameTimer.hpp"
+#include "game/res/ResManager.hpp"
+
+namespace restest {
+
+// The lines of an error from the innermost on, each without its "[file,line] ".
+inline std::vector<std::wstring> Lines(const common::Error& e)
+{
+    std::vector<std::wstring> lines;
+    for (const std::wstring& line : e.GetLines()) {
+        const std::size_t end = line.rfind(L"] ");
+        lines.push_back(line.front() == L'[' && end != std::wstring::npos ? line.substr(end + 2) : line);
+    }
+    return lines;
+}
+
+// Runs the call, which must throw a common::Error, and gives its lines.
+inline std::vector<std::wstring> ErrorLines(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const common::Error& e) {
+        return Lines(e);
+    }
+    ADD_FAILURE() << "no common::Error thrown";
+    return {};
+}
+
+// The global clock at 0 seconds, running.
+inline void StartClock()
+{
+    g_GlobalTimer = FrameTimer();
+    g_GlobalTimer.Resume();
+    g_GlobalTimer.Step(0.0f);
+}
+
+// Moves the global clock on to the given total.
+inline void SetNow(float seconds)
+{
+    g_GlobalTimer.Step(seconds - g_GlobalTimer.GetTotal());
+}
+
+inline float Now()
+{
+    return g_GlobalTimer.GetTotal();
+}
+
+// Installs a logger of its own as g_Log for its lifetime and keeps every message.
+class LogRecorder : public common::ILog {
+public:
+    LogRecorder()
+    {
+        m_Log.AddLog(this);
+        g_Log = &m_Log;
+    }
+    ~LogRecorder() override { g_Log = nullptr; }
+
+    void Write(std::uint32_t level, const std::wstring&, const std::wstring&, const std::wstring& text) override
+    {
+        Messages.push_back({level, text});
+    }
+
+    struct LOGGED {
+        std::uint32_t Level;
+        std::wstring Text;
+    };
+    std::vector<LOGGED> Messages;
+
+private:
+    common::Log m_Log;
+};
+
+// A fresh manager with the clock at 0 and memory figures that never press.
+class ManagerFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartClock();
+        frame::g_DeviceLost = false;
+        s_Stats = {10, 1000};
+        s_StatsReads = 0;
+        res::g_ResManager = new res::ResManager();
+        res::g_ResManager->SetMemoryStatsReader(&ReadStats);
+    }
+
+    void TearDown() override
+    {
+        delete res::g_ResManager;
+        res::g_ResManager = nullptr;
+        frame::g_DeviceLost = false;
+    }
+
+    static res::MEMORY_STATS ReadStats()
+    {
+        ++s_StatsReads;
+        return s_Stats;
+    }
+
+    static inline res::MEMORY_STATS s_Stats{};
+    static inline int s_StatsReads = 0;
+};
+
+} // namespace restest
