@@ -43,14 +43,12 @@ HRESULT Cursor::SetProperties(UINT hotX, UINT hotY, IDirect3DSurface9* bitmap)
                         static_cast<const BYTE*>(locked.pBits) + static_cast<std::size_t>(y) * locked.Pitch,
                         static_cast<std::size_t>(desc.Width) * 4);
     bitmap->UnlockRect();
-    SDL_Cursor* cursor =
-        image ? SDL_CreateColorCursor(image, static_cast<int>(hotX), static_cast<int>(hotY)) : nullptr;
-    if (!cursor) {
-        if (image)
-            SDL_FreeSurface(image);
-        return D3DERR_INVALIDCALL;
-    }
+    if (!image)
+        return E_OUTOFMEMORY;
     Free();
+    // A video driver without cursors (off-screen, for one) makes none; the
+    // image is kept all the same, as the device's cursor that shows nowhere.
+    SDL_Cursor* cursor = SDL_CreateColorCursor(image, static_cast<int>(hotX), static_cast<int>(hotY));
     m_Image = image;
     m_Cursor = cursor;
     Apply();

@@ -1,6 +1,7 @@
 // The device's hardware cursor as an SDL colour cursor. SetCursorProperties
 // copies the bitmap (as on Windows: the surface may be released afterwards),
-// and the cursor keeps its image and its visibility across a Reset.
+// and the cursor keeps its image and its visibility across a Reset. Shown, it
+// is the mouse's cursor until hidden or until the window sets another.
 #pragma once
 
 #include <memory>

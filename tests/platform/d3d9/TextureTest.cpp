@@ -2,9 +2,10 @@
 // depth-stencil surfaces: Direct3D's creation rules, level chains, locks in
 // each format's layout, and what a Reset keeps.
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
-#include "DeviceFixture.hpp"
+#include "ConformanceFixture.hpp"
 
 #include <GL/gl.h>
 
@@ -391,6 +392,146 @@ TEST_F(TextureTest, ResetKeepsManagedTexturesAndWaitsForDefaultOnes)
     EXPECT_EQ(static_cast<BYTE*>(locked.pBits)[0], 0x77);
     ASSERT_EQ(managed->UnlockRect(0), D3D_OK);
     managed->Release();
+}
+
+// Each format sampled: two texels of the first row written in the format's
+// layout, drawn point-sampled over the back buffer, the colour read back and,
+// through D3DTA_ALPHAREPLICATE, the alpha.
+class TextureSamplingTest : public ConformanceFixture {
+protected:
+    struct CASE {
+        D3DFORMAT format;
+        std::vector<BYTE> row; // written to every memory row of a 4 × 4 level
+        D3DCOLOR first;       // the texels (0, 0) and (1, 0) as sampled, 0xAARRGGBB
+        D3DCOLOR second;
+    };
+
+    void Check(const CASE& c)
+    {
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(m_Device->CreateTexture(4, 4, 1, 0, c.format, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        const UINT rows = c.format >= D3DFMT_DXT1 && c.format <= D3DFMT_DXT5 ? 1 : 4;
+        for (UINT y = 0; y < rows; ++y)
+            std::memcpy(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, c.row.data(), c.row.size());
+        ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+        ASSERT_EQ(m_Device->SetTexture(0, texture), D3D_OK);
+        for (bool alpha : {false, true}) {
+            const DWORD argument = alpha ? D3DTA_TEXTURE | D3DTA_ALPHAREPLICATE : D3DTA_TEXTURE;
+            SetStage(0, D3DTOP_SELECTARG1, argument, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT);
+            Clear(0xFF808080);
+            FullQuad(0xFFFFFFFF);
+            const D3DCOLOR expected[2] = {c.first, c.second};
+            for (UINT x = 0; x < 2; ++x) {
+                const BYTE a = static_cast<BYTE>(expected[x] >> 24);
+                const D3DCOLOR want = alpha ? D3DCOLOR_XRGB(a, a, a) : expected[x];
+                EXPECT_TRUE(PixelNear(x * Width / 4 + Width / 8, Height / 8, want))
+                    << "texel " << x << (alpha ? " alpha" : " colour");
+            }
+        }
+        ASSERT_EQ(m_Device->SetTexture(0, nullptr), D3D_OK);
+        texture->Release();
+    }
+};
+
+std::vector<BYTE> Words(std::initializer_list<unsigned> words)
+{
+    std::vector<BYTE> bytes;
+    for (unsigned w : words) {
+        bytes.push_back(static_cast<BYTE>(w));
+        bytes.push_back(static_cast<BYTE>(w >> 8));
+    }
+    return bytes;
+}
+
+std::vector<BYTE> Dwords(std::initializer_list<DWORD> dwords)
+{
+    std::vector<BYTE> bytes;
+    for (DWORD d : dwords)
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<BYTE>(d >> shift));
+    return bytes;
+}
+
+std::vector<BYTE> Floats(std::initializer_list<float> floats)
+{
+    std::vector<BYTE> bytes;
+    for (float f : floats)
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<BYTE>(FloatBits(f) >> shift));
+    return bytes;
+}
+
+TEST_F(TextureSamplingTest, EachFormatReadsItsChannels)
+{
+    Unlit();
+    constexpr unsigned HalfOne = 0x3C00, HalfHalf = 0x3800, HalfQuarter = 0x3400;
+    // Missing colour channels read 1 and missing alpha reads 1.
+    const CASE cases[] = {
+        {D3DFMT_A8R8G8B8, {0x10, 0x20, 0x30, 0x40, 0xF0, 0xE0, 0xD0, 0xC0}, 0x40302010, 0xC0D0E0F0},
+        {D3DFMT_X8R8G8B8, {0x10, 0x20, 0x30, 0x40, 0xF0, 0xE0, 0xD0, 0xC0}, 0xFF302010, 0xFFD0E0F0},
+        {D3DFMT_R8G8B8, {0x10, 0x20, 0x30, 0xF0, 0xE0, 0xD0}, 0xFF302010, 0xFFD0E0F0},
+        {D3DFMT_A8B8G8R8, {0x10, 0x20, 0x30, 0x40, 0xF0, 0xE0, 0xD0, 0xC0}, 0x40102030, 0xC0F0E0D0},
+        {D3DFMT_X8B8G8R8, {0x10, 0x20, 0x30, 0x40, 0xF0, 0xE0, 0xD0, 0xC0}, 0xFF102030, 0xFFF0E0D0},
+        {D3DFMT_R5G6B5, Words({0xF800, 0x07E0}), 0xFFFF0000, 0xFF00FF00},
+        {D3DFMT_X1R5G5B5, Words({0x7C00, 0x001F}), 0xFFFF0000, 0xFF0000FF},
+        {D3DFMT_A1R5G5B5, Words({0x7C00, 0x83E0}), 0x00FF0000, 0xFF00FF00},
+        {D3DFMT_A4R4G4B4, Words({0x4F80, 0xF00F}), 0x44FF8800, 0xFF0000FF},
+        {D3DFMT_X4R4G4B4, Words({0x0F80, 0x000F}), 0xFFFF8800, 0xFF0000FF},
+        {D3DFMT_R3G3B2, {0xE0, 0x1F}, 0xFFFF0000, 0xFF00FFFF},
+        {D3DFMT_A8R3G3B2, Words({0x80E0, 0xFF03}), 0x80FF0000, 0xFF0000FF},
+        {D3DFMT_A2B10G10R10, Dwords({0xC00003FF, 0x3FF00000}), 0xFFFF0000, 0x000000FF},
+        {D3DFMT_A2R10G10B10, Dwords({0xC00003FF, 0x3FF00000}), 0xFF0000FF, 0x00FF0000},
+        {D3DFMT_G16R16, Words({0xFFFF, 0x8000, 0x0000, 0xFFFF}), 0xFFFF80FF, 0xFF00FFFF},
+        {D3DFMT_A16B16G16R16, Words({0xFFFF, 0x0000, 0x8000, 0x4000, 0, 0, 0, 0xFFFF}), 0x40FF0080, 0xFF000000},
+        {D3DFMT_A8, {0x80, 0xFF}, 0x80000000, 0xFF000000},
+        {D3DFMT_L8, {0x80, 0x20}, 0xFF808080, 0xFF202020},
+        {D3DFMT_A8L8, {0x80, 0x40, 0xFF, 0xC0}, 0x40808080, 0xC0FFFFFF},
+        {D3DFMT_A4L4, {0x4F, 0xF2}, 0x44FFFFFF, 0xFF222222},
+        {D3DFMT_L16, Words({0x8000, 0x2020}), 0xFF808080, 0xFF202020},
+        {D3DFMT_R16F, Words({HalfHalf, HalfOne}), 0xFF80FFFF, 0xFFFFFFFF},
+        {D3DFMT_G16R16F, Words({HalfOne, HalfQuarter, 0, HalfHalf}), 0xFFFF40FF, 0xFF0080FF},
+        {D3DFMT_A16B16G16R16F, Words({0, HalfOne, HalfHalf, HalfQuarter, HalfOne, 0, 0, HalfOne}), 0x4000FF80,
+         0xFFFF0000},
+        {D3DFMT_R32F, Floats({0.5f, 0.25f}), 0xFF80FFFF, 0xFF40FFFF},
+        {D3DFMT_G32R32F, Floats({0.25f, 1.0f, 1.0f, 0.0f}), 0xFF40FFFF, 0xFFFF00FF},
+        {D3DFMT_A32B32G32R32F, Floats({1.0f, 0.0f, 0.5f, 0.75f, 0.0f, 0.0f, 1.0f, 1.0f}), 0xBFFF0080, 0xFF0000FF},
+        // Bump-map formats: signed U, V (and W, Q) from -1 to 1, unsigned L.
+        {D3DFMT_V8U8, {0x7F, 0x40, 0x00, 0x7F}, 0xFFFF80FF, 0xFF00FFFF},
+        {D3DFMT_Q8W8V8U8, {0x7F, 0x00, 0x40, 0x7F, 0x00, 0x7F, 0x00, 0x40}, 0xFFFF0080, 0x8000FF00},
+        {D3DFMT_V16U16, Words({0x7FFF, 0x4000, 0x0000, 0x7FFF}), 0xFFFF80FF, 0xFF00FFFF},
+        {D3DFMT_Q16W16V16U16, Words({0x7FFF, 0x0000, 0x4000, 0x7FFF, 0, 0x7FFF, 0, 0x4000}), 0xFFFF0080,
+         0x8000FF00},
+        {D3DFMT_L6V5U5, Words({0xFC0F, 0x01E0}), 0xFFFF00FF, 0xFF00FF00},
+        {D3DFMT_X8L8V8U8, {0x7F, 0x00, 0xFF, 0x00, 0x00, 0x7F, 0x00, 0xAB}, 0xFFFF00FF, 0xFF00FF00},
+        {D3DFMT_A2W10V10U10, Dwords({0xD00001FF, 0x0007FC00}), 0xFFFF0080, 0x0000FF00},
+        {D3DFMT_CxV8U8, Words({0x007F, 0x0000}), 0xFFFF0000, 0xFF0000FF},
+        // Two pixels in four bytes.
+        {D3DFMT_YUY2, {235, 128, 16, 128}, 0xFFFFFFFF, 0xFF000000},
+        {D3DFMT_UYVY, {128, 235, 128, 16}, 0xFFFFFFFF, 0xFF000000},
+        {D3DFMT_R8G8_B8G8, {0x20, 0x10, 0xF0, 0x30}, 0xFF102030, 0xFF10F030},
+        {D3DFMT_G8R8_G8B8, {0x10, 0x20, 0x30, 0xF0}, 0xFF102030, 0xFF10F030},
+        // One 4 × 4 block: red and blue end colours, texels 0 and 1 on indices 0 and 1.
+        {D3DFMT_DXT1, {0x00, 0xF8, 0x1F, 0x00, 0x04, 0, 0, 0}, 0xFFFF0000, 0xFF0000FF},
+        {D3DFMT_DXT3, {0xF4, 0, 0, 0, 0, 0, 0, 0, 0x00, 0xF8, 0x1F, 0x00, 0x04, 0, 0, 0}, 0x44FF0000, 0xFF0000FF},
+        {D3DFMT_DXT2, {0xF4, 0, 0, 0, 0, 0, 0, 0, 0x00, 0xF8, 0x1F, 0x00, 0x04, 0, 0, 0}, 0x44FF0000, 0xFF0000FF},
+        {D3DFMT_DXT5, {0xFF, 0x00, 0x08, 0, 0, 0, 0, 0, 0x00, 0xF8, 0x1F, 0x00, 0x04, 0, 0, 0}, 0xFFFF0000, 0x000000FF},
+        {D3DFMT_DXT4, {0xFF, 0x00, 0x08, 0, 0, 0, 0, 0, 0x00, 0xF8, 0x1F, 0x00, 0x04, 0, 0, 0}, 0xFFFF0000, 0x000000FF},
+    };
+    for (BOOL decode : {FALSE, TRUE}) {
+        D3D9Layer_DecodeCompressedTextures(decode);
+        for (const CASE& c : cases) {
+            if (decode && (c.format < D3DFMT_DXT1 || c.format > D3DFMT_DXT5))
+                continue;
+            SCOPED_TRACE(testing::Message() << "format " << c.format << (decode ? " decoded" : ""));
+            Check(c);
+        }
+        // DXT1 with c0 <= c1: three colours and transparent black (index 3).
+        SCOPED_TRACE(decode ? "one-bit alpha decoded" : "one-bit alpha");
+        Check(CASE{D3DFMT_DXT1, {0x1F, 0x00, 0x00, 0xF8, 0x03, 0, 0, 0}, 0x00000000, 0xFF0000FF});
+    }
+    D3D9Layer_DecodeCompressedTextures(FALSE);
 }
 
 } // namespace
