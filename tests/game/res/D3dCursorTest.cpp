@@ -31,10 +31,12 @@ protected:
         WriteFile("arrow.tga", restest::EncodeTga(arrow));
     }
 
+    // The manager deletes an active cursor as well, which clears it first.
     void TearDown() override
     {
-        res::g_ActiveCursor = nullptr;
         DeviceFixture::TearDown();
+        EXPECT_EQ(res::g_ActiveCursor, nullptr);
+        res::g_ActiveCursor = nullptr;
     }
 
     static D3dCursor* Arrow(const std::wstring& name)
@@ -148,7 +150,6 @@ TEST_F(D3dCursorTest, TheActiveCursorsSurfaceGoesBeforeAResetAndComesBackAfterIt
 
 TEST_F(D3dCursorTest, AMissingBitmapFailsTheActivation)
 {
-    REQUIRE_LAYER(restest::LayerHasCursor(), CURSOR_CALL);
     auto* none = new D3dCursor(L"none", L"", L"none.tga", 32, 32, 0, 0, D3DFMT_A8R8G8B8, 0);
     const std::vector<std::wstring> lines = ErrorLines([&] { D3dCursor::SetActiveCursor(none); });
     ASSERT_EQ(lines.size(), 4u);

@@ -1,8 +1,8 @@
 // The resource manager with a device: the free texture memory it reads, and a
-// device loss with its reset passing through the Direct3D resource kinds at
-// once (the cursor has its own), which the device refuses to reset while a
-// default-pool object lives.
+// device loss with its reset passing through every Direct3D resource kind at
+// once, which the device refuses to reset while a default-pool object lives.
 #include "game/res/D3dCubeTexture.hpp"
+#include "game/res/D3dCursor.hpp"
 #include "game/res/D3dEffect.hpp"
 #include "game/res/D3dFont.hpp"
 #include "game/res/D3dIndexBuffer.hpp"
@@ -32,6 +32,7 @@ TEST_F(ResManagerDeviceTest, EveryKindLetsTheDeviceResetAndComesBack)
     REQUIRE_LAYER(restest::LayerHasDepthStencils(), "IDirect3DDevice9::CreateDepthStencilSurface");
     REQUIRE_LAYER(restest::LayerHasVertexBuffers(), "IDirect3DDevice9::CreateVertexBuffer");
     REQUIRE_LAYER(restest::LayerHasIndexBuffers(), "IDirect3DDevice9::CreateIndexBuffer");
+    REQUIRE_LAYER(restest::LayerHasCursor(), "IDirect3DDevice9::SetCursorProperties");
     restest::IMAGE image{4, 4, std::vector<D3DCOLOR>(16, 0xFF808080)};
     WriteFile("grey.tga", restest::EncodeTga(image));
     const D3DCOLOR faces[6] = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000};
@@ -50,11 +51,13 @@ TEST_F(ResManagerDeviceTest, EveryKindLetsTheDeviceResetAndComesBack)
     auto* vertices = new res::D3dVertexBuffer(L"vertices", L"", 64, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
                                               D3DFVF_XYZ, D3DPOOL_DEFAULT);
     auto* indices = new res::D3dIndexBuffer(L"indices", L"", 64, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_DEFAULT, 2);
+    auto* cursor = new res::D3dCursor(L"cursor", L"", L"grey.tga", 4, 4, 0, 0, D3DFMT_A8R8G8B8, 0);
 
     for (IResource* r : std::initializer_list<IResource*>{texture, cube, font, effect, target, depth, vertices})
         r->Lock();
     plain->Load();
     indices->Load();
+    res::D3dCursor::SetActiveCursor(cursor);
 
     // Twice: the second loss finds what the first reset made.
     for (int round = 0; round < 2; ++round) {
@@ -67,11 +70,13 @@ TEST_F(ResManagerDeviceTest, EveryKindLetsTheDeviceResetAndComesBack)
         EXPECT_NE(target->GetSurface(), nullptr);
         EXPECT_NE(depth->GetSurface(), nullptr);
         EXPECT_NE(vertices->GetBuffer(), nullptr);
+        EXPECT_NE(cursor->GetSurface(), nullptr);
         EXPECT_EQ(plain->GetState(), res::Unloaded);
         EXPECT_EQ(indices->GetState(), res::Unloaded);
         plain->Load();
         indices->Load();
     }
+    res::D3dCursor::ClearActiveCursor();
 }
 
 } // namespace
