@@ -25,41 +25,46 @@ HRESULT CopyToLocked(const SURFACE_BITS& bits, const D3DLOCKED_RECT& locked)
     return D3D_OK;
 }
 
-HRESULT FillTexture(IDirect3DTexture9* texture, const IMAGE_FILE& file, const TEXTURE_LAYOUT& layout,
-                    const TEXTURE_REQUEST& request)
+// Copies each level into the one lock (level, locked rectangle) gives.
+template <class Lock, class Unlock>
+HRESULT FillLevels(const std::vector<SURFACE_BITS>& levels, UINT levelCount, Lock lock, Unlock unlock)
 {
-    const std::vector<SURFACE_BITS> levels = BuildLevels(file, 0, layout, request);
-    const UINT count = std::min<UINT>(texture->GetLevelCount(), static_cast<UINT>(levels.size()));
+    const UINT count = std::min<UINT>(levelCount, static_cast<UINT>(levels.size()));
     for (UINT level = 0; level < count; ++level) {
         D3DLOCKED_RECT locked;
-        HRESULT hr = texture->LockRect(level, &locked, nullptr, 0);
+        HRESULT hr = lock(level, &locked);
         if (FAILED(hr))
             return hr;
         hr = CopyToLocked(levels[level], locked);
-        const HRESULT unlocked = texture->UnlockRect(level);
+        const HRESULT unlocked = unlock(level);
         if (FAILED(hr) || FAILED(unlocked))
             return FAILED(hr) ? hr : unlocked;
     }
     return D3D_OK;
 }
 
+HRESULT FillTexture(IDirect3DTexture9* texture, const IMAGE_FILE& file, const TEXTURE_LAYOUT& layout,
+                    const TEXTURE_REQUEST& request)
+{
+    return FillLevels(
+        BuildLevels(file, 0, layout, request), texture->GetLevelCount(),
+        [texture](UINT level, D3DLOCKED_RECT* locked) { return texture->LockRect(level, locked, nullptr, 0); },
+        [texture](UINT level) { return texture->UnlockRect(level); });
+}
+
 HRESULT FillCubeTexture(IDirect3DCubeTexture9* texture, const IMAGE_FILE& file, const TEXTURE_LAYOUT& layout,
                         const TEXTURE_REQUEST& request)
 {
-    for (UINT face = 0; face < 6; ++face) {
-        const std::vector<SURFACE_BITS> levels = BuildLevels(file, face, layout, request);
-        const UINT count = std::min<UINT>(texture->GetLevelCount(), static_cast<UINT>(levels.size()));
-        for (UINT level = 0; level < count; ++level) {
-            const auto faceType = static_cast<D3DCUBEMAP_FACES>(face);
-            D3DLOCKED_RECT locked;
-            HRESULT hr = texture->LockRect(faceType, level, &locked, nullptr, 0);
-            if (FAILED(hr))
-                return hr;
-            hr = CopyToLocked(levels[level], locked);
-            const HRESULT unlocked = texture->UnlockRect(faceType, level);
-            if (FAILED(hr) || FAILED(unlocked))
-                return FAILED(hr) ? hr : unlocked;
-        }
+    for (UINT index = 0; index < 6; ++index) {
+        const auto face = static_cast<D3DCUBEMAP_FACES>(index);
+        const HRESULT hr = FillLevels(
+            BuildLevels(file, index, layout, request), texture->GetLevelCount(),
+            [texture, face](UINT level, D3DLOCKED_RECT* locked) {
+                return texture->LockRect(face, level, locked, nullptr, 0);
+            },
+            [texture, face](UINT level) { return texture->UnlockRect(face, level); });
+        if (FAILED(hr))
+            return hr;
     }
     return D3D_OK;
 }

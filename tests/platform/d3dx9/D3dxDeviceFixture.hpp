@@ -90,6 +90,26 @@ protected:
         return FAILED(hr) ? "IDirect3DCubeTexture9::LockRect" : "";
     }
 
+    // Copying a system-memory texture into a default-pool one.
+    std::string MissingUpdateTextureCall()
+    {
+        std::string missing = MissingTextureCall();
+        if (!missing.empty())
+            return missing;
+        IDirect3DTexture9* source = nullptr;
+        IDirect3DTexture9* target = nullptr;
+        HRESULT hr = m_Device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &source, nullptr);
+        if (SUCCEEDED(hr))
+            hr = m_Device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target, nullptr);
+        if (SUCCEEDED(hr))
+            hr = m_Device->UpdateTexture(source, target);
+        if (target)
+            target->Release();
+        if (source)
+            source->Release();
+        return FAILED(hr) ? "IDirect3DDevice9::UpdateTexture" : "";
+    }
+
     // Textures, plus textured pre-transformed triangles from memory.
     std::string MissingDrawCall()
     {

@@ -168,6 +168,34 @@ TEST_F(TextureLoading, DamagedFilesFailWithoutATexture)
               D3DERR_INVALIDCALL);
 }
 
+TEST_F(TextureLoading, DynamicDefaultPoolTexturesAreFilledDirectly)
+{
+    SKIP_WITHOUT(MissingTextureCall());
+    const Bytes png = EncodePng(Pattern(8, 8), 8, 8, 4);
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_Device, png.data(), static_cast<UINT>(png.size()), 0, 0, 1,
+                                                  D3DUSAGE_DYNAMIC, D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_DEFAULT,
+                                                  D3DX_DEFAULT, 0, nullptr, nullptr, &texture),
+              D3D_OK);
+    EXPECT_EQ(LevelDesc(texture, 0).Pool, D3DPOOL_DEFAULT);
+    EXPECT_EQ(ReadTexels(texture, 8, 8, 0u), Pattern(8, 8));
+    texture->Release();
+}
+
+TEST_F(TextureLoading, StaticDefaultPoolTexturesAreFilledThroughSystemMemory)
+{
+    SKIP_WITHOUT(MissingUpdateTextureCall());
+    const Bytes png = EncodePng(Pattern(8, 8), 8, 8, 4);
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_Device, png.data(), static_cast<UINT>(png.size()), 0, 0, 0, 0,
+                                                  D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                  nullptr, nullptr, &texture),
+              D3D_OK);
+    EXPECT_EQ(LevelDesc(texture, 0).Pool, D3DPOOL_DEFAULT);
+    EXPECT_EQ(texture->GetLevelCount(), 4u);
+    texture->Release();
+}
+
 TEST_F(TextureLoading, CubeTextureFromACubeDds)
 {
     SKIP_WITHOUT(MissingCubeTextureCall());
