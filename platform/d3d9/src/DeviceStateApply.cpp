@@ -186,9 +186,9 @@ void SeparateAlphaBlend(const RenderStates& rs)
 
 void BlendFactorColor(const RenderStates& rs)
 {
-    const DWORD c = rs[D3DRS_BLENDFACTOR];
-    g_Gl.BlendColor(static_cast<float>((c >> 16) & 0xFF) / 255.0f, static_cast<float>((c >> 8) & 0xFF) / 255.0f,
-                    static_cast<float>(c & 0xFF) / 255.0f, static_cast<float>((c >> 24) & 0xFF) / 255.0f);
+    GLfloat c[4];
+    ColorOf(rs[D3DRS_BLENDFACTOR], c);
+    g_Gl.BlendColor(c[0], c[1], c[2], c[3]);
 }
 
 void CullMode(const RenderStates& rs)

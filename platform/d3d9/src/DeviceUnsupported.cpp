@@ -1,4 +1,5 @@
-// Calls the device does not carry out: the fixed-function drawing pipeline,
+// Calls the device does not carry out: clip planes and clip status, recorded
+// state blocks, vertex declarations, ProcessVertices, stream frequencies,
 // volume textures, surface copies, render-target switches, shaders, patches,
 // palettes, extra swap chains and moving the hardware cursor. Each fails with
 // D3DERR_NOTAVAILABLE and changes nothing.
@@ -18,7 +19,6 @@ HRESULT Device::UpdateSurface(IDirect3DSurface9*, CONST RECT*, IDirect3DSurface9
 {
     return D3DERR_NOTAVAILABLE;
 }
-HRESULT Device::UpdateTexture(IDirect3DBaseTexture9*, IDirect3DBaseTexture9*) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::GetFrontBufferData(UINT, IDirect3DSurface9*) { return D3DERR_NOTAVAILABLE; }
 HRESULT Device::StretchRect(IDirect3DSurface9*, CONST RECT*, IDirect3DSurface9*, CONST RECT*, D3DTEXTUREFILTERTYPE)
 {

@@ -3,20 +3,10 @@
 // (end - d) / (end - start), exponential 1 / e^(d·density) and squared
 // 1 / e^((d·density)²). Table fog is worked out per pixel; OpenGL's default
 // fog coordinate is the eye-plane distance, as for Direct3D's w-based fog.
-#include <cstring>
-
-#include "GlApi.hpp"
 #include "RenderStateFunctions.hpp"
 
 namespace d3d9 {
 namespace {
-
-float FloatOf(DWORD bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 GLint FogMode(DWORD mode)
 {
@@ -46,10 +36,8 @@ void FogEnable(const RenderStates& rs)
 // Direct3D ignores the alpha of the fog colour; OpenGL never fogs alpha.
 void FogColor(const RenderStates& rs)
 {
-    const DWORD c = rs[D3DRS_FOGCOLOR];
-    const GLfloat color[4] = {static_cast<float>((c >> 16) & 0xFF) / 255.0f,
-                              static_cast<float>((c >> 8) & 0xFF) / 255.0f, static_cast<float>(c & 0xFF) / 255.0f,
-                              1.0f};
+    GLfloat color[4];
+    ColorOf(rs[D3DRS_FOGCOLOR], color);
     g_Gl.Fogfv(GL_FOG_COLOR, color);
 }
 

@@ -32,14 +32,6 @@ void Color(GLfloat out[4], const D3DCOLORVALUE& c)
     out[3] = c.a;
 }
 
-void ArgbColor(GLfloat out[4], DWORD argb)
-{
-    out[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
-    out[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
-    out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
-    out[3] = static_cast<float>((argb >> 24) & 0xFF) / 255.0f;
-}
-
 // Attenuation and the spot cone have no range in OpenGL: a light reaches
 // beyond D3DLIGHT9::Range, and the cone falls off from the outer angle Phi.
 void SetGlLight(GLenum id, const D3DLIGHT9& light)
@@ -111,7 +103,7 @@ GLenum ColorMaterialMode(const RenderStates& rs)
 void Ambient(const RenderStates& rs)
 {
     GLfloat c[4];
-    ArgbColor(c, rs[D3DRS_AMBIENT]);
+    ColorOf(rs[D3DRS_AMBIENT], c);
     g_Gl.LightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
 }
 

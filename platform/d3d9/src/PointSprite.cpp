@@ -4,22 +4,15 @@
 // device's largest point; and sprites, whose texture coordinates run from
 // (0, 0) at the top left to (1, 1) at the bottom right.
 #include <algorithm>
-#include <cstring>
 
 #include "DrawPipeline.hpp"
+#include "RenderStateFunctions.hpp"
 
 namespace d3d9 {
 namespace {
 
 // D3DCAPS9::MaxPointSize of the device.
 constexpr float MaxPointSize = 64.0f;
-
-float FloatOf(DWORD bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 } // namespace
 

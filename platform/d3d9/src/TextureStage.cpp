@@ -6,6 +6,7 @@
 // samples a white texture, because OpenGL skips a unit whose texturing is off.
 #include "Device.hpp"
 #include "DrawPipeline.hpp"
+#include "RenderStateFunctions.hpp"
 #include "Texture.hpp"
 
 namespace d3d9 {
@@ -271,10 +272,8 @@ void DrawPipeline::ApplyUnit(std::size_t unit, const D3D9_STATE& state, bool act
     }
     const DWORD factor = state.renderStates[D3DRS_TEXTUREFACTOR];
     if (!u.known || u.factor != factor) {
-        const GLfloat color[4] = {static_cast<float>((factor >> 16) & 0xFF) / 255.0f,
-                                  static_cast<float>((factor >> 8) & 0xFF) / 255.0f,
-                                  static_cast<float>(factor & 0xFF) / 255.0f,
-                                  static_cast<float>((factor >> 24) & 0xFF) / 255.0f};
+        GLfloat color[4];
+        ColorOf(factor, color);
         g_Gl.TexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
         u.factor = factor;
     }

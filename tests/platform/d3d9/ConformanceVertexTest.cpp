@@ -284,11 +284,9 @@ TEST_F(ConformanceVertexTest, DynamicBufferAppendsAndRenews)
     vb->Release();
 }
 
-// The width in pixels of the lit run on a row.
-UINT RunWidth(const ConformanceFixture& fixture, UINT y, UINT width,
-              const std::function<D3DCOLOR(UINT, UINT)>& pixel)
+// The number of lit pixels on a row.
+UINT RunWidth(UINT y, UINT width, const std::function<D3DCOLOR(UINT, UINT)>& pixel)
 {
-    static_cast<void>(fixture);
     UINT run = 0;
     for (UINT x = 0; x < width; ++x)
         if ((pixel(x, y) & 0xFFFFFF) != 0)
@@ -327,14 +325,14 @@ TEST_F(ConformanceVertexTest, PointSpritesSizedPerVertexAtADistance)
         const POINT_VERTEX v{0.0f, 0.0f, s.distance, s.size, 0xFFFFFFFF};
         Clear(0);
         ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &v, sizeof v), D3D_OK);
-        EXPECT_NEAR(static_cast<int>(RunWidth(*this, Height / 2, Width, pixel)), static_cast<int>(s.pixels), 1);
+        EXPECT_NEAR(static_cast<int>(RunWidth(Height / 2, Width, pixel)), static_cast<int>(s.pixels), 1);
     }
     // Clamped to POINTSIZE_MIN.
     m_Device->SetRenderState(D3DRS_POINTSIZE_MIN, FloatBits(4.0f));
     const POINT_VERTEX tiny{0.0f, 0.0f, 4.0f, 0.01f, 0xFFFFFFFF};
     Clear(0);
     m_Device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &tiny, sizeof tiny);
-    EXPECT_NEAR(static_cast<int>(RunWidth(*this, Height / 2, Width, pixel)), 4, 1);
+    EXPECT_NEAR(static_cast<int>(RunWidth(Height / 2, Width, pixel)), 4, 1);
 
     // Sprite coordinates run from (0, 0) at the top left: a texture red on
     // top, blue below, green in its left column.
@@ -360,7 +358,7 @@ TEST_F(ConformanceVertexTest, PointSpritesSizedPerVertexAtADistance)
     const POINT_VERTEX pixels{0.0f, 0.0f, 4.0f, 10.0f, 0xFFFFFFFF};
     Clear(0);
     m_Device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &pixels, sizeof pixels);
-    EXPECT_NEAR(static_cast<int>(RunWidth(*this, Height / 2, Width, pixel)), 10, 1);
+    EXPECT_NEAR(static_cast<int>(RunWidth(Height / 2, Width, pixel)), 10, 1);
 }
 
 } // namespace
