@@ -29,10 +29,7 @@ public:
     HRESULT Unlock();
 
     GLuint GlName() const { return m_Gl; }
-    // The whole contents, current once the buffer is unlocked.
-    const BYTE* Bytes() const { return m_Bytes.data(); }
     UINT Length() const { return static_cast<UINT>(m_Bytes.size()); }
-    bool IsLocked() const { return m_Locks > 0; }
 
 private:
     Device& m_Device;

@@ -23,10 +23,10 @@ struct FORMAT_INFO {
     bool stencil;
     bool renderTarget;
     bool displayable;
-    // Whether sampling reads an alpha of the texels' own; without, alpha is 1.
-    bool alpha = false;
     // Where sampling takes red, green, blue and alpha from, as four of
-    // "RGBA01" (null: as stored); Direct3D 9 reads missing colour channels as 1.
+    // "RGBA01" (null: as stored). Direct3D 9 reads missing colour channels as
+    // 1, and the alpha of formats without alpha as 1, which the storage or
+    // this swizzle gives.
     const char* swizzle = nullptr;
     TEXEL_DECODE decode = TEXEL_DECODE::None;
     // Pixels per block: 4 × 4 for DXTn, 2 × 1 for the two-pixel packed formats.
@@ -46,6 +46,9 @@ bool PackColor(D3DFORMAT format, D3DCOLOR color, DWORD& pixel);
 UINT RowPitch(const FORMAT_INFO& info, UINT width);
 // Rows of memory of a surface of the given height (block rows for block formats).
 UINT RowCount(const FORMAT_INFO& info, UINT height);
+// Whether a rectangle of a width × height surface starts on a block and ends
+// on one or at the edge, as a lock of a block format must.
+bool IsBlockAligned(const FORMAT_INFO& info, const RECT& rect, UINT width, UINT height);
 // Whether the format is DXTn, which OpenGL may hold compressed.
 bool IsCompressed(const FORMAT_INFO& info);
 

@@ -1,6 +1,7 @@
 // The calls that make resources: textures, cube textures, vertex and index
 // buffers, render targets and depth-stencil surfaces, with Direct3D's rules
-// on sizes, formats, usages and pools.
+// on sizes, formats, usages and pools; and UpdateTexture, which fills a
+// default-pool texture from one in system memory.
 #include "CubeTexture.hpp"
 #include "Device.hpp"
 #include "IndexBuffer.hpp"
@@ -65,6 +66,15 @@ HRESULT Device::CreateCubeTexture(UINT EdgeLength, UINT Levels, DWORD Usage, D3D
         return D3DERR_INVALIDCALL;
     *ppCubeTexture = new CubeTexture(*this, *info, EdgeLength, Levels, Usage, Pool);
     return D3D_OK;
+}
+
+HRESULT Device::UpdateTexture(IDirect3DBaseTexture9* pSourceTexture, IDirect3DBaseTexture9* pDestinationTexture)
+{
+    Texture* source = Texture::From(pSourceTexture);
+    Texture* destination = Texture::From(pDestinationTexture);
+    if (!source || !destination)
+        return D3DERR_INVALIDCALL;
+    return destination->UpdateFrom(*source);
 }
 
 HRESULT Device::CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,

@@ -122,7 +122,8 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* pLockedRect, CONST RECT* pRect, DWORD 
 {
     if (m_Container)
         return m_Container->LockLevel(m_Face, m_Level, pLockedRect, pRect, Flags);
-    if (!pLockedRect || m_Locked || (pRect && !Contains(*pRect)))
+    if (!pLockedRect || m_Locked ||
+        (pRect && (!Contains(*pRect) || !IsBlockAligned(m_Format, *pRect, m_Width, m_Height))))
         return D3DERR_INVALIDCALL;
     if (m_Storage == Storage::Renderbuffer || (m_Storage == Storage::Texture && !m_Lockable))
         return D3DERR_INVALIDCALL;

@@ -112,11 +112,16 @@ Texture::~Texture()
     g_Gl.DeleteTextures(1, &m_Gl);
 }
 
-Texture::LEVEL* Texture::Level(UINT face, UINT level)
+const Texture::LEVEL* Texture::Level(UINT face, UINT level) const
 {
     if (face >= m_Faces || level >= m_LevelCount)
         return nullptr;
     return &m_Levels[static_cast<std::size_t>(face) * m_LevelCount + level];
+}
+
+Texture::LEVEL* Texture::Level(UINT face, UINT level)
+{
+    return const_cast<LEVEL*>(static_cast<const Texture&>(*this).Level(face, level));
 }
 
 // As in Direct3D: a default-pool texture is lockable only when dynamic, and
@@ -155,15 +160,11 @@ HRESULT Texture::LockLevel(UINT face, UINT level, D3DLOCKED_RECT* locked, const 
     if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom || static_cast<UINT>(r.right) > l->width ||
         static_cast<UINT>(r.bottom) > l->height)
         return D3DERR_INVALIDCALL;
-    // Blocks are locked whole: a rectangle starts on a block and ends on one or at the edge.
-    const LONG bw = static_cast<LONG>(m_Format.blockWidth);
-    const LONG bh = static_cast<LONG>(m_Format.blockHeight);
-    if (r.left % bw || r.top % bh || (r.right % bw && r.right != whole.right) ||
-        (r.bottom % bh && r.bottom != whole.bottom))
+    if (!IsBlockAligned(m_Format, r, l->width, l->height))
         return D3DERR_INVALIDCALL;
     locked->Pitch = static_cast<INT>(l->pitch);
-    locked->pBits = l->bits.data() + static_cast<std::size_t>(r.top / bh) * l->pitch +
-                    static_cast<std::size_t>(r.left / bw) * m_Format.bytesPerPixel;
+    locked->pBits = l->bits.data() + static_cast<std::size_t>(r.top) / m_Format.blockHeight * l->pitch +
+                    static_cast<std::size_t>(r.left) / m_Format.blockWidth * m_Format.bytesPerPixel;
     l->locked = true;
     l->lockRect = r;
     l->lockFlags = flags;
@@ -178,13 +179,13 @@ HRESULT Texture::UnlockLevel(UINT face, UINT level)
     l->locked = false;
     if (l->lockFlags & D3DLOCK_READONLY)
         return D3D_OK;
-    Upload(face, level, static_cast<UINT>(l->lockRect.top), static_cast<UINT>(l->lockRect.bottom));
+    Upload(face, level, static_cast<UINT>(l->lockRect.top), static_cast<UINT>(l->lockRect.bottom), l->bits.data());
     if (level == 0 && (m_Usage & D3DUSAGE_AUTOGENMIPMAP))
         GenerateMipSubLevels();
     return D3D_OK;
 }
 
-void Texture::Upload(UINT face, UINT level, UINT top, UINT bottom)
+void Texture::Upload(UINT face, UINT level, UINT top, UINT bottom, const BYTE* bits)
 {
     const LEVEL& l = *Level(face, level);
     const UINT bh = m_Format.blockHeight;
@@ -192,7 +193,7 @@ void Texture::Upload(UINT face, UINT level, UINT top, UINT bottom)
     const UINT y1 = std::min(l.height, RoundUp(bottom, bh));
     const GLsizei width = static_cast<GLsizei>(l.width);
     const GLsizei rows = static_cast<GLsizei>(y1 - y0);
-    const BYTE* src = l.bits.data() + static_cast<std::size_t>(y0 / bh) * l.pitch;
+    const BYTE* src = bits + static_cast<std::size_t>(y0 / bh) * l.pitch;
     const GLint glLevel = static_cast<GLint>(level);
     const bool cube = m_Target == GL_TEXTURE_CUBE_MAP;
     m_Device.MakeCurrent();
@@ -227,6 +228,32 @@ void Texture::GenerateMipSubLevels()
         return;
     m_Device.MakeCurrent();
     g_Gl.GenerateTextureMipmap(m_Gl);
+}
+
+HRESULT Texture::UpdateFrom(const Texture& source)
+{
+    if (source.m_Pool != D3DPOOL_SYSTEMMEM || m_Pool != D3DPOOL_DEFAULT || source.m_Target != m_Target ||
+        source.m_Format.format != m_Format.format)
+        return D3DERR_INVALIDCALL;
+    UINT skip = 0;
+    while (skip < source.m_LevelCount &&
+           (source.LevelWidth(skip) != LevelWidth(0) || source.LevelHeight(skip) != LevelHeight(0)))
+        ++skip;
+    if (skip == source.m_LevelCount || source.m_LevelCount - skip < m_LevelCount)
+        return D3DERR_INVALIDCALL;
+    for (UINT face = 0; face < m_Faces; ++face)
+        for (UINT level = 0; level < m_LevelCount; ++level) {
+            const LEVEL& from = *source.Level(face, skip + level);
+            if (from.locked)
+                return D3DERR_INVALIDCALL;
+            LEVEL& to = *Level(face, level);
+            if (!to.bits.empty())
+                to.bits = from.bits;
+            Upload(face, level, 0, to.height, from.bits.data());
+        }
+    if (m_Usage & D3DUSAGE_AUTOGENMIPMAP)
+        GenerateMipSubLevels();
+    return D3D_OK;
 }
 
 void Texture::SetBaseLevel(UINT level)

@@ -56,8 +56,6 @@ public:
     // The levels the application sees (1 for a texture with D3DUSAGE_AUTOGENMIPMAP).
     UINT LevelCount() const { return m_LevelCount; }
     const FORMAT_INFO& Format() const { return m_Format; }
-    D3DFORMAT D3dFormat() const { return m_Format.format; }
-    bool HasAlpha() const { return m_Format.alpha; }
     DWORD Usage() const { return m_Usage; }
     D3DPOOL Pool() const { return m_Pool; }
     SAMPLER_GL& AppliedSampler() { return m_Sampler; }
@@ -79,6 +77,9 @@ public:
     void GenerateMipSubLevels();
     // The most detailed level sampled.
     void SetBaseLevel(UINT level);
+    // UpdateTexture: the levels of a system-memory texture of the same kind and
+    // format, from the one as large as this texture's level 0 on.
+    HRESULT UpdateFrom(const Texture& source);
 
 protected:
     // faces: 1 for a 2D texture, 6 for a cube; levels 0 means the full chain.
@@ -99,9 +100,10 @@ private:
     };
 
     LEVEL* Level(UINT face, UINT level);
+    const LEVEL* Level(UINT face, UINT level) const;
     bool Lockable() const;
-    // Sends rows top..bottom (pixels) of a level's memory to OpenGL.
-    void Upload(UINT face, UINT level, UINT top, UINT bottom);
+    // Sends rows top..bottom (pixels) of a level's memory, in bits, to OpenGL.
+    void Upload(UINT face, UINT level, UINT top, UINT bottom, const BYTE* bits);
 
     Device& m_Device;
     GLenum m_Target;

@@ -220,6 +220,18 @@ TEST_F(TextureTest, LocksKeepToTheLevelAndItsBlocks)
     const RECT split{2, 0, 8, 4};
     EXPECT_EQ(texture->LockRect(0, &locked, &split, 0), D3DERR_INVALIDCALL);
     texture->Release();
+    // The same for an off-screen surface, whose last block column may be cut by the edge.
+    IDirect3DSurface9* surface = nullptr;
+    ASSERT_EQ(m_Device->CreateOffscreenPlainSurface(10, 8, D3DFMT_DXT1, D3DPOOL_SYSTEMMEM, &surface, nullptr), D3D_OK);
+    ASSERT_EQ(surface->LockRect(&whole, nullptr, 0), D3D_OK);
+    EXPECT_EQ(whole.Pitch, 3 * 8);
+    ASSERT_EQ(surface->UnlockRect(), D3D_OK);
+    const RECT edge{8, 4, 10, 8};
+    ASSERT_EQ(surface->LockRect(&locked, &edge, 0), D3D_OK);
+    EXPECT_EQ(static_cast<BYTE*>(locked.pBits), static_cast<BYTE*>(whole.pBits) + 1 * whole.Pitch + 2 * 8);
+    ASSERT_EQ(surface->UnlockRect(), D3D_OK);
+    EXPECT_EQ(surface->LockRect(&locked, &split, 0), D3DERR_INVALIDCALL);
+    surface->Release();
 
     // Default-pool textures lock only when dynamic.
     ASSERT_EQ(m_Device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr), D3D_OK);
@@ -461,6 +473,56 @@ std::vector<BYTE> Floats(std::initializer_list<float> floats)
         for (int shift = 0; shift < 32; shift += 8)
             bytes.push_back(static_cast<BYTE>(FloatBits(f) >> shift));
     return bytes;
+}
+
+// A default-pool texture filled from system memory: the source's levels from
+// the one of the destination's size on.
+TEST_F(TextureSamplingTest, UpdateTextureCopiesTheMatchingLevels)
+{
+    IDirect3DTexture9* source = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(8, 8, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &source, nullptr), D3D_OK);
+    const D3DCOLOR colors[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+    for (UINT level = 0; level < 4; ++level) {
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(source->LockRect(level, &locked, nullptr, 0), D3D_OK);
+        const UINT size = 8 >> level;
+        for (UINT y = 0; y < size; ++y)
+            for (UINT x = 0; x < size; ++x)
+                reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] = colors[level];
+        ASSERT_EQ(source->UnlockRect(level), D3D_OK);
+    }
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(4, 4, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr), D3D_OK);
+    ASSERT_EQ(m_Device->UpdateTexture(source, texture), D3D_OK);
+    Unlit();
+    m_Device->SetTexture(0, texture);
+    SetStage(0, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT);
+    Clear(0);
+    FullQuad(0xFFFFFFFF);
+    EXPECT_TRUE(CentreNear(0x00FF00)) << "level 1 of the source is level 0 here";
+    // A quad of 1 × 1 pixel samples the smallest level.
+    m_Device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+    Clear(0);
+    const float pixel = 2.0f / Width;
+    Quad(0.0f, 0.0f, pixel, 2.0f / Height, 0xFFFFFFFF);
+    EXPECT_TRUE(PixelNear(Width / 2, Height / 2 - 1, 0xFFFF00)) << "the last level";
+    m_Device->SetTexture(0, nullptr);
+
+    IDirect3DTexture9* managed = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &managed, nullptr), D3D_OK);
+    EXPECT_EQ(m_Device->UpdateTexture(managed, texture), D3DERR_INVALIDCALL) << "not from system memory";
+    IDirect3DTexture9* other = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &other, nullptr), D3D_OK);
+    EXPECT_EQ(m_Device->UpdateTexture(other, texture), D3DERR_INVALIDCALL) << "another format";
+    IDirect3DTexture9* small = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &small, nullptr), D3D_OK);
+    EXPECT_EQ(m_Device->UpdateTexture(small, texture), D3DERR_INVALIDCALL) << "fewer levels than the destination";
+    EXPECT_EQ(m_Device->UpdateTexture(nullptr, texture), D3DERR_INVALIDCALL);
+    small->Release();
+    other->Release();
+    managed->Release();
+    texture->Release();
+    source->Release();
 }
 
 TEST_F(TextureSamplingTest, EachFormatReadsItsChannels)
