@@ -35,6 +35,8 @@ void ForgetDeviceObject(Device& device, const void* object)
 
 void Device::ForgetObject(const void* object)
 {
+    if (m_Pipeline)
+        m_Pipeline->ForgetBuffers();
     for (STREAM_SOURCE& stream : m_Streams)
         if (stream.buffer && static_cast<const void*>(static_cast<IDirect3DVertexBuffer9*>(stream.buffer)) == object)
             stream = STREAM_SOURCE{};

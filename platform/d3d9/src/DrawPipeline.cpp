@@ -15,6 +15,9 @@ namespace {
 // top-left rule sends them.
 constexpr float PixelCentreOffset = 63.0f / 128.0f;
 
+// A binding the pipeline does not know.
+constexpr GLuint NoBuffer = 0xFFFFFFFF;
+
 D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b)
 {
     D3DMATRIX r{};
@@ -110,6 +113,8 @@ void DrawPipeline::Invalidate()
     m_Dirty.set();
     for (UNIT& unit : m_Units)
         unit = UNIT{};
+    m_ArraysKnown = false;
+    m_MatrixMode = 0;
     // Direct3D adds the specular term after texturing, and lights from a
     // scene ambient of its own (D3DRS_AMBIENT) rather than OpenGL's 0.2.
     g_Gl.LightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
@@ -187,22 +192,35 @@ void DrawPipeline::StateReplaced()
     m_Dirty.set();
 }
 
+void DrawPipeline::ForgetBuffers()
+{
+    m_ArrayBuffer = m_ElementBuffer = NoBuffer;
+    m_ArraysKnown = false;
+}
+
+void DrawPipeline::SelectMatrix(GLenum mode)
+{
+    if (m_MatrixMode != mode) {
+        g_Gl.MatrixMode(mode);
+        m_MatrixMode = mode;
+    }
+}
+
 void DrawPipeline::ApplyTransforms(const D3D9_STATE& state)
 {
     if (m_Dirty[ModelViewDirty]) {
-        g_Gl.MatrixMode(GL_MODELVIEW);
+        SelectMatrix(GL_MODELVIEW);
         const D3DMATRIX modelView =
             m_Transformed ? Identity() : Multiply(state.worldTransforms[0], state.transforms[D3DTS_VIEW]);
         g_Gl.LoadMatrixf(&modelView._11);
         m_Dirty.reset(ModelViewDirty);
     }
     if (m_Dirty[ProjectionDirty]) {
-        g_Gl.MatrixMode(GL_PROJECTION);
+        SelectMatrix(GL_PROJECTION);
         const D3DMATRIX projection = m_Transformed ? ScreenProjection(state.viewport)
                                                    : Multiply(state.transforms[D3DTS_PROJECTION],
                                                               PixelCentreShift(state.viewport));
         g_Gl.LoadMatrixf(&projection._11);
-        g_Gl.MatrixMode(GL_MODELVIEW);
         m_Dirty.reset(ProjectionDirty);
     }
 }
@@ -236,6 +254,22 @@ void DrawPipeline::ClientState(GLenum array, bool& enabled, bool on)
 
 void DrawPipeline::ApplyArrays(const D3D9_STATE& state, const VERTEX_SOURCE& vertices)
 {
+    ARRAYS arrays{state.fvf,
+                  vertices.buffer,
+                  vertices.data,
+                  vertices.stride,
+                  m_Lighting,
+                  state.renderStates[D3DRS_SPECULARENABLE] != FALSE,
+                  m_ProgramPoints,
+                  m_ActiveUnits,
+                  {}};
+    for (std::size_t unit = 0; unit < m_ActiveUnits; ++unit)
+        arrays.coordinates[unit] = state.textureStageStates[unit][D3DTSS_TEXCOORDINDEX];
+    // Memory given to a draw may be another by the next one at the same address.
+    if (vertices.buffer && m_ArraysKnown && arrays == m_Arrays)
+        return;
+    m_Arrays = arrays;
+    m_ArraysKnown = true;
     const FVF_LAYOUT& layout = m_Layout;
     const BYTE* base = vertices.data;
     const GLsizei stride = static_cast<GLsizei>(vertices.stride);

@@ -66,6 +66,9 @@ public:
     void FvfChanged() { m_Dirty.set(LayoutDirty); }
     // Everything a state block may have changed.
     void StateReplaced();
+    // A buffer object may have been deleted: OpenGL then unbinds it, and a
+    // new buffer may take its name.
+    void ForgetBuffers();
 
     // Draws from vertices (and indices when given) with the state of the
     // record; false when the record's vertex format cannot be drawn.
@@ -110,8 +113,25 @@ private:
         int coordinates = -1;
     };
 
+    // What the vertex arrays were last set up from: drawing the same buffer
+    // the same way again sends nothing, as OpenGL revalidates arrays whose
+    // pointers are given anew.
+    struct ARRAYS {
+        DWORD fvf = 0;
+        GLuint buffer = 0;
+        const BYTE* data = nullptr;
+        UINT stride = 0;
+        bool lighting = false;
+        bool specular = false;
+        bool programPoints = false;
+        std::size_t activeUnits = 0;
+        std::array<DWORD, TextureStageCount> coordinates{};
+        bool operator==(const ARRAYS&) const = default;
+    };
+
     // ---- DrawPipeline.cpp
     void ApplyTransforms(const D3D9_STATE& state);
+    void SelectMatrix(GLenum mode);
     void ApplyArrays(const D3D9_STATE& state, const VERTEX_SOURCE& vertices);
     void BindArrayBuffer(GLuint buffer);
     void BindElementBuffer(GLuint buffer);
@@ -130,6 +150,9 @@ private:
     void ApplyPoints(const D3D9_STATE& state, D3DPRIMITIVETYPE type);
 
     std::bitset<DirtyCount> m_Dirty;
+    ARRAYS m_Arrays;
+    bool m_ArraysKnown = false;
+    GLenum m_MatrixMode = 0;
     FVF_LAYOUT m_Layout;
     bool m_LayoutValid = false;
     // Drawing pre-transformed vertices (D3DFVF_XYZRHW): no transform, no lighting.

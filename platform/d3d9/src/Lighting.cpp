@@ -158,7 +158,7 @@ void DrawPipeline::ApplyLighting(const D3D9_STATE& state)
 void DrawPipeline::ApplyLights(const D3D9_STATE& state)
 {
     m_Dirty.reset(LightsDirty);
-    g_Gl.MatrixMode(GL_MODELVIEW);
+    SelectMatrix(GL_MODELVIEW);
     g_Gl.LoadMatrixf(&state.transforms[D3DTS_VIEW]._11);
     m_Dirty.set(ModelViewDirty);
     std::size_t count = 0;

@@ -241,6 +241,25 @@ TEST_F(ConformanceVertexTest, DrawCallsCheckTheirRanges)
     ib->Release();
 }
 
+TEST_F(ConformanceVertexTest, BuffersMadeAfterReleasedOnesDraw)
+{
+    // OpenGL unbinds a deleted buffer and may hand its name to the next one.
+    const FVF_CASE& c = FvfCases[6];
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        IDirect3DVertexBuffer9* vb = MakeVertexBuffer(QuadVertices(c, 1), c.fvf);
+        IDirect3DIndexBuffer9* ib = MakeIndexBuffer({0, 1, 2, 0, 2, 3});
+        Prepare(c);
+        m_Device->SetStreamSource(0, vb, 0, c.stride);
+        m_Device->SetIndices(ib);
+        Clear(0);
+        ASSERT_EQ(m_Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 1, 0, 4, 0, 2), D3D_OK);
+        EXPECT_TRUE(CentreNear(c.expected));
+        vb->Release();
+        ib->Release();
+    }
+}
+
 TEST_F(ConformanceVertexTest, DynamicBufferAppendsAndRenews)
 {
     // Quads of four XYZ|DIFFUSE vertices, appended as the engine's shared buffers are.
