@@ -716,7 +716,9 @@ typedef enum _D3DMULTISAMPLE_TYPE {
 #define MAKEFOURCC(ch0, ch1, ch2, ch3) \
     ((DWORD)(BYTE)(ch0) | ((DWORD)(BYTE)(ch1) << 8) | ((DWORD)(BYTE)(ch2) << 16) | ((DWORD)(BYTE)(ch3) << 24))
 
-typedef enum _D3DFORMAT {
+// A fixed underlying type, so the D3DX sentinels below zero (D3DFMT_FROM_FILE
+// is -3) are values of the type rather than out of its range.
+typedef enum _D3DFORMAT : INT {
     D3DFMT_UNKNOWN = 0,
 
     D3DFMT_R8G8B8 = 20,
