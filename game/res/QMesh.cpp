@@ -8,6 +8,7 @@
 #include "game/frame/Device.hpp"
 #include "game/frame/Framework.hpp"
 #include "game/res/ComRelease.hpp"
+#include "game/res/DefinitionReader.hpp"
 #include "game/res/QMeshAnimation.hpp"
 #include "game/res/QMeshReader.hpp"
 #include "game/res/QMeshSkinning.hpp"
@@ -65,15 +66,7 @@ IResource* QMesh::CreateResource(const std::wstring& name, const std::wstring& c
     tokenizer.Expect(common::TOKEN_STRING);
     const std::wstring fileName = tokenizer.GetString();
     tokenizer.Next();
-    std::uint32_t cacheSize = DEFAULT_CACHE_SIZE;
-    if (tokenizer.GetKind() == common::TOKEN_IDENTIFIER && tokenizer.GetString() == L"CacheSize") {
-        tokenizer.Next();
-        tokenizer.ExpectSymbol(L'=');
-        tokenizer.Next();
-        tokenizer.Expect(common::TOKEN_INTEGER);
-        cacheSize = tokenizer.GetUnsigned();
-        tokenizer.Next();
-    }
+    const std::uint32_t cacheSize = ReadOptionalUnsigned(tokenizer, L"CacheSize", DEFAULT_CACHE_SIZE);
     tokenizer.ExpectSymbol(L';');
     tokenizer.Next();
     return new QMesh(name, context, fileName, cacheSize);

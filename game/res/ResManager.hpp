@@ -44,6 +44,9 @@ public:
     ResManager& operator=(const ResManager&) = delete;
 
     void RegisterResourceType(const std::wstring& typeName, ResourceFactory factory);
+    // Makes every resource of a definition text; the context is kept with each.
+    // Those made before a failure stay registered.
+    void ReadResources(const std::wstring& text, const std::wstring& context);
 
     // Null when there is none.
     IResource* FindResource(const std::wstring& name) const;

@@ -12,6 +12,15 @@ namespace res {
 
 class IResource;
 
+// What a definition does with its resource right after making it.
+enum class ResourcePolicy {
+    // Unloaded until its first use.
+    None,
+    Load,
+    // Kept in memory for the whole run.
+    Lock,
+};
+
 class ResManager_pimpl {
 public:
     ResManager_pimpl();
@@ -26,6 +35,12 @@ public:
     // to 10 of those idle for over 3 s, least recently used first.
     void Cleanup(bool aggressive);
     MEMORY_STATS GetMemoryStats() const;
+
+    // One definition: TYPE NAME [LOAD | LOCK], then the type's parameters.
+    void ReadResource(common::Tokenizer& tokenizer, const std::wstring& context);
+    // Through the type's factory, which reads the parameters and the ";".
+    IResource* CreateResource(const std::wstring& type, const std::wstring& name, ResourcePolicy policy,
+                              common::Tokenizer& tokenizer, const std::wstring& context);
 
     std::map<std::wstring, ResourceFactory> m_Types;
     std::set<IResource*> m_AllResources;

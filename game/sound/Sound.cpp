@@ -5,6 +5,7 @@
 #include "Common/Log.hpp"
 #include "Common/Strings.hpp"
 #include "Common/Tokenizer.hpp"
+#include "game/res/DefinitionReader.hpp"
 #include "game/sound/MyFile.hpp"
 #include "game/sound/SoundDevice.hpp"
 #include "game/sound/SoundGroups.hpp"
@@ -129,15 +130,7 @@ res::IResource* CreateSoundResource(const std::wstring& name, const std::wstring
     tokenizer.Expect(common::TOKEN_STRING);
     const std::wstring fileName = tokenizer.GetString();
     tokenizer.Next();
-    std::uint32_t group = SOUND_GROUP_DEFAULT;
-    if (tokenizer.GetKind() == common::TOKEN_IDENTIFIER && tokenizer.GetString() == L"SoundGroup") {
-        tokenizer.Next();
-        tokenizer.ExpectSymbol(L'=');
-        tokenizer.Next();
-        tokenizer.Expect(common::TOKEN_INTEGER);
-        group = tokenizer.GetUnsigned();
-        tokenizer.Next();
-    }
+    const std::uint32_t group = res::ReadOptionalUnsigned(tokenizer, L"SoundGroup", SOUND_GROUP_DEFAULT);
     tokenizer.ExpectSymbol(L';');
     tokenizer.Next();
     return new Sound(name, context, fileName, group);
