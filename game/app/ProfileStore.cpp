@@ -1,6 +1,7 @@
 #include "game/app/ProfileStore.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <windows.h>
 
@@ -9,11 +10,33 @@
 #include "Common/Formatter.hpp"
 #include "Common/Log.hpp"
 #include "Common/Strings.hpp"
+#include "Common/Utf16.hpp"
 #include "game/app/DataLog.hpp"
 #include "game/app/Paths.hpp"
 #include "game/app/Profile.hpp"
 
 std::unique_ptr<Profile> g_CurrentProfile;
+
+namespace {
+
+std::u16string ToCodeUnits(const std::wstring& text)
+{
+    std::u16string units;
+    for (const wchar_t c : text) {
+        std::uint16_t pair[2];
+        units.append(pair, pair + common::EncodeUtf16(c, pair));
+    }
+    return units;
+}
+
+// Wide strings hold whole characters; the order is that of their UTF-16 code
+// units, where a character beyond U+FFFF sorts as its surrogates, before U+E000.
+bool CodeUnitLess(const std::wstring& a, const std::wstring& b)
+{
+    return ToCodeUnits(a) < ToCodeUnits(b);
+}
+
+} // namespace
 
 void SelectProfile(const std::wstring& name)
 {
@@ -41,7 +64,7 @@ void EnumerateProfiles(std::vector<std::wstring>& names)
     } catch (const common::Error& e) {
         LogDataError((common::Formatter(L"Cannot enumerate profiles in \"#\".") % folder).str(), e);
     }
-    std::sort(names.begin(), names.end());
+    std::sort(names.begin(), names.end(), CodeUnitLess);
 }
 
 void DeleteProfile(const std::wstring& name)

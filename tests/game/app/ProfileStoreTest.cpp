@@ -53,6 +53,13 @@ TEST_F(ProfileStoreTest, ListingGivesValidProfileNamesInCodeUnitOrder)
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"B", L"a", L"c", L"sixteen_chars_xx"}));
 }
 
+TEST_F(ProfileStoreTest, ListingOrdersACharacterBeyondTheBmpAsItsSurrogates)
+{
+    Put("\xEF\xBC\x81.bin");     // U+FF01
+    Put("\xF0\x9F\x98\x80.bin"); // U+1F600, the code units D83D DE00
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"\U0001F600", L"\uFF01"}));
+}
+
 TEST_F(ProfileStoreTest, ListingWithoutTheFolderIsEmptyAndLogged)
 {
     EXPECT_TRUE(Names().empty());
