@@ -4,7 +4,7 @@
 
 #include "Common/SeekableStream.hpp"
 #include "Common/Strings.hpp"
-#include "game/vfs/OpenFileForReading.hpp"
+#include "Common/OpenFileForReading.hpp"
 #include "game/vfs/VFS.hpp"
 #include "game/vfs/VfsOperations.hpp"
 

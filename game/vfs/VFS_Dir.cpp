@@ -5,7 +5,7 @@
 #include "Common/Error.hpp"
 #include "Common/FileStream.hpp"
 #include "Common/Strings.hpp"
-#include "game/vfs/OpenFileForReading.hpp"
+#include "Common/OpenFileForReading.hpp"
 
 namespace {
 

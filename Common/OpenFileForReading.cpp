@@ -1,4 +1,4 @@
-#include "game/vfs/OpenFileForReading.hpp"
+#include "Common/OpenFileForReading.hpp"
 
 namespace common {
 

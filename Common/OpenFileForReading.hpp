@@ -1,5 +1,5 @@
-// A disk file opened for reading, shared for reading and writing, as the sound
-// module and the folder VFS stream it.
+// A disk file opened for reading, shared for reading and writing, so that other
+// readers and writers of the file are not locked out while it is streamed.
 #pragma once
 
 #include <string>
