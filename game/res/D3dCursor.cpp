@@ -82,15 +82,22 @@ void D3dCursor::SetActiveCursor(D3dCursor* cursor)
         }
         if (cursor == g_ActiveCursor)
             return;
+        // The new cursor is locked and applied before the old one lets go, so a
+        // cursor that fails to load leaves the old one active and still locked.
+        cursor->Lock();
+        try {
+            if (frame::Dev != nullptr && !frame::g_DeviceLost)
+                Apply(cursor);
+        } catch (...) {
+            cursor->Unlock();
+            throw;
+        }
         if (g_ActiveCursor != nullptr)
             g_ActiveCursor->Unlock();
-        cursor->Lock();
-        if (frame::Dev != nullptr && !frame::g_DeviceLost)
-            Apply(cursor);
+        g_ActiveCursor = cursor;
         if (frame::Dev != nullptr)
             frame::Dev->ShowCursor(TRUE);
         frame::g_D3dCursor = true;
-        g_ActiveCursor = cursor;
     } catch (common::Error& e) {
         e.AddLine(L"res::D3dCursor::SetActiveCursor", SOURCE, __LINE__);
         throw;

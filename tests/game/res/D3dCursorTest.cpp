@@ -164,4 +164,18 @@ TEST_F(D3dCursorTest, AMissingBitmapFailsTheActivation)
     EXPECT_EQ(frame::Dev->Reset(&p), D3D_OK) << "no surface was left behind";
 }
 
+TEST_F(D3dCursorTest, AFailedSwitchLeavesTheOldCursorActiveAndLocked)
+{
+    REQUIRE_LAYER(restest::LayerHasCursor(), CURSOR_CALL);
+    D3dCursor* arrow = Arrow(L"arrow");
+    D3dCursor::SetActiveCursor(arrow);
+    auto* none = new D3dCursor(L"none", L"", L"none.tga", 32, 32, 0, 0, D3DFMT_A8R8G8B8, 0);
+    EXPECT_FALSE(ErrorLines([&] { D3dCursor::SetActiveCursor(none); }).empty());
+    EXPECT_EQ(res::g_ActiveCursor, arrow);
+    EXPECT_EQ(arrow->GetState(), res::Locked);
+    EXPECT_EQ(none->GetState(), res::Unloaded);
+    D3dCursor::SetActiveCursor(nullptr);
+    EXPECT_EQ(arrow->GetState(), res::Loaded);
+}
+
 } // namespace
