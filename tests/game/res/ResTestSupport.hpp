@@ -3,7 +3,6 @@
 // their source positions.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,11 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "Common/Error.hpp"
-#include "Common/ILog.hpp"
-#include "Common/Log.hpp"
 #include "game/frame/Device.hpp"
 #include "game/frame/FrameTimer.hpp"
 #include "game/res/ResManager.hpp"
+#include "tests/game/LogRecorder.hpp"
 
 namespace restest {
 
@@ -61,30 +59,7 @@ inline float Now()
     return g_GlobalTimer.GetTotal();
 }
 
-// Installs a logger of its own as g_Log for its lifetime and keeps every message.
-class LogRecorder : public common::ILog {
-public:
-    LogRecorder()
-    {
-        m_Log.AddLog(this);
-        g_Log = &m_Log;
-    }
-    ~LogRecorder() override { g_Log = nullptr; }
-
-    void Write(std::uint32_t level, const std::wstring&, const std::wstring&, const std::wstring& text) override
-    {
-        Messages.push_back({level, text});
-    }
-
-    struct LOGGED {
-        std::uint32_t Level;
-        std::wstring Text;
-    };
-    std::vector<LOGGED> Messages;
-
-private:
-    common::Log m_Log;
-};
+using gametest::LogRecorder;
 
 // A fresh manager with the clock at 0 and memory figures that never press.
 class ManagerFixture : public ::testing::Test {
