@@ -4,9 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "game/vfs/VFS_Dir.hpp"
 #include "game/vfs/VfsOperations.hpp"
 #include "tests/game/res/ResTestSupport.hpp"
+#include "tests/game/vfs/VfsTestFiles.hpp"
 #include "win32_window_layer.h"
 
 namespace restest {
@@ -92,12 +91,7 @@ protected:
     void SetUp() override
     {
         ManagerFixture::SetUp();
-        const char* root = std::getenv("TIDEWICK_TEST_TMP");
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        m_Data = std::filesystem::path(root != nullptr ? root : std::filesystem::temp_directory_path().string()) /
-                 "res" / (std::string(test->test_suite_name()) + "." + test->name());
-        std::filesystem::remove_all(m_Data);
-        std::filesystem::create_directories(m_Data);
+        m_Data = vfstest::MakeTestFolder();
         g_Vfs = new VFS_Dir(m_Data.wstring());
 
         m_ClassName = L"TidewickResTest" + std::to_wstring(++s_Classes);
@@ -154,13 +148,9 @@ protected:
 
     void WriteFile(const std::string& name, const Bytes& bytes)
     {
-        std::ofstream(m_Data / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        WriteFile(name, std::string(bytes.begin(), bytes.end()));
     }
-    void WriteFile(const std::string& name, const std::string& text)
-    {
-        WriteFile(name, Bytes(text.begin(), text.end()));
-    }
+    void WriteFile(const std::string& name, const std::string& bytes) { vfstest::WriteBytes(m_Data / name, bytes); }
 
     // The device lost as a full-screen device loses it, the resources told,
     // the device reset, the resources told again. The reset fails while any
