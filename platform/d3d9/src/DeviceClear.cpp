@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Device.hpp"
+#include "RenderStateFunctions.hpp"
 #include "Surface.hpp"
 
 namespace d3d9 {
@@ -21,9 +22,9 @@ HRESULT Device::Clear(DWORD Count, CONST D3DRECT* pRects, DWORD Flags, D3DCOLOR 
     if (Flags & D3DCLEAR_TARGET) {
         mask |= GL_COLOR_BUFFER_BIT;
         g_Gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        g_Gl.ClearColor(static_cast<float>((Color >> 16) & 0xFF) / 255.0f,
-                        static_cast<float>((Color >> 8) & 0xFF) / 255.0f, static_cast<float>(Color & 0xFF) / 255.0f,
-                        static_cast<float>((Color >> 24) & 0xFF) / 255.0f);
+        GLfloat rgba[4];
+        ColorOf(Color, rgba);
+        g_Gl.ClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
     }
     if (Flags & D3DCLEAR_ZBUFFER) {
         mask |= GL_DEPTH_BUFFER_BIT;

@@ -1,6 +1,7 @@
 // The render-state functions that live with their subject (fog, the light
 // model), which DeviceStateApply.cpp's table calls, each mapping one Direct3D
-// state to OpenGL; and the conversions of state values they share.
+// state to OpenGL; and the conversions of state values they (and the clears)
+// share.
 #pragma once
 
 #include <array>

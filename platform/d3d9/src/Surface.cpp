@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Device.hpp"
+#include "RenderStateFunctions.hpp"
 #include "Texture.hpp"
 
 namespace d3d9 {
@@ -204,8 +205,9 @@ HRESULT Surface::Fill(const RECT* rect, D3DCOLOR color)
     g_Gl.Enable(GL_SCISSOR_TEST);
     g_Gl.Scissor(r.left, static_cast<GLint>(m_Height) - r.bottom, r.right - r.left, r.bottom - r.top);
     g_Gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    g_Gl.ClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f, static_cast<float>((color >> 8) & 0xFF) / 255.0f,
-                    static_cast<float>(color & 0xFF) / 255.0f, static_cast<float>((color >> 24) & 0xFF) / 255.0f);
+    GLfloat rgba[4];
+    ColorOf(color, rgba);
+    g_Gl.ClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
     g_Gl.Clear(GL_COLOR_BUFFER_BIT);
     device.RestoreAfterCopy();
     return D3D_OK;
