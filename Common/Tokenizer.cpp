@@ -1,10 +1,11 @@
 #include "Common/Tokenizer.hpp"
 
-#include <vector>
+#include <string>
 
 #include "Common/Formatter.hpp"
 #include "Common/MemoryStream.hpp"
 #include "Common/Strings.hpp"
+#include "Common/Utf16.hpp"
 #include "Common/WCharReader.hpp"
 
 namespace common {
@@ -42,42 +43,11 @@ unsigned HexValue(wchar_t c)
     return (c | 0x20) - L'a' + 10;
 }
 
-bool IsHighSurrogate(std::uint32_t c)
+// wchar_t is 32-bit here, so a character beyond U+FFFF becomes a pair.
+std::string ToUtf16Le(const std::wstring& text)
 {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(std::uint32_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-// wchar_t is 32-bit here while the scanner works on UTF-16 code units, so the
-// text is written out once as UTF-16LE; characters beyond U+FFFF become pairs.
-std::vector<unsigned char> ToUtf16Le(const std::wstring& text)
-{
-    static_assert(sizeof(wchar_t) == 4);
-    std::size_t units = text.size();
-    for (const wchar_t ch : text)
-        units += static_cast<std::uint32_t>(ch) - 0x10000 < 0x100000;
-    std::vector<unsigned char> bytes(units * 2);
-    unsigned char* out = bytes.data();
-    const auto put = [&out](std::uint32_t unit) {
-        *out++ = static_cast<unsigned char>(unit & 0xFF);
-        *out++ = static_cast<unsigned char>(unit >> 8);
-    };
-    for (const wchar_t ch : text) {
-        std::uint32_t c = static_cast<std::uint32_t>(ch);
-        if (c > 0x10FFFF)
-            c = 0xFFFD;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            put(0xD800 + (c >> 10));
-            put(0xDC00 + (c & 0x3FF));
-        } else {
-            put(c);
-        }
-    }
+    std::string bytes;
+    AppendUtf16Le(bytes, text.data(), text.size());
     return bytes;
 }
 
@@ -113,7 +83,8 @@ private:
     bool m_Symbols[256] = {};
     bool m_EndOfLineTokens;
     bool m_LineBreaksInStrings;
-    std::vector<unsigned char> m_Bytes;
+    // The scanner works on UTF-16 code units, so the text is held as UTF-16LE.
+    std::string m_Bytes;
     MemoryStream m_Stream;
     WCharReader m_Reader;
     TOKEN_POSITION m_Position;
@@ -241,7 +212,7 @@ wchar_t Tokenizer_pimpl::JoinPair(wchar_t first)
 {
     if (!IsHighSurrogate(first) || m_End || !IsLowSurrogate(m_Current))
         return first;
-    const wchar_t joined = static_cast<wchar_t>(0x10000 + ((first - 0xD800) << 10) + (m_Current - 0xDC00));
+    const wchar_t joined = JoinSurrogates(first, m_Current);
     Read();
     return joined;
 }

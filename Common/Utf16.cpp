@@ -2,13 +2,6 @@
 
 namespace common {
 
-namespace {
-
-bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-} // namespace
-
 unsigned EncodeUtf16(wchar_t c, std::uint16_t units[2])
 {
     const std::uint32_t value = static_cast<std::uint32_t>(c);
@@ -52,9 +45,7 @@ void JoinSurrogatePairs(std::wstring& text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
         if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            const std::uint32_t high = static_cast<std::uint32_t>(c) - 0xD800;
-            const std::uint32_t low = static_cast<std::uint32_t>(text[i + 1]) - 0xDC00;
-            text[out++] = static_cast<wchar_t>(0x10000 + (high << 10) + low);
+            text[out++] = JoinSurrogates(c, text[i + 1]);
             ++i;
         } else {
             text[out++] = c;

@@ -8,6 +8,15 @@
 
 namespace common {
 
+inline bool IsHighSurrogate(std::uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+inline bool IsLowSurrogate(std::uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The character of a high and a low surrogate.
+inline wchar_t JoinSurrogates(std::uint32_t high, std::uint32_t low)
+{
+    return static_cast<wchar_t>(0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00));
+}
+
 // Puts the code units of one character into units; gives their number (1 or 2).
 // A value beyond U+10FFFF has no UTF-16 form and becomes U+FFFD.
 unsigned EncodeUtf16(wchar_t c, std::uint16_t units[2]);
