@@ -12,14 +12,14 @@ DWORD FloatBits(float value)
     return bits;
 }
 
-D3DMATRIX Identity()
+} // namespace
+
+D3DMATRIX IdentityMatrix()
 {
     D3DMATRIX m{};
     m._11 = m._22 = m._33 = m._44 = 1.0f;
     return m;
 }
-
-} // namespace
 
 D3D9_STATE DefaultState(bool autoDepthStencil, UINT width, UINT height)
 {
@@ -138,9 +138,9 @@ D3D9_STATE DefaultState(bool autoDepthStencil, UINT width, UINT height)
         ss[D3DSAMP_DMAPOFFSET] = 256;
     }
     for (D3DMATRIX& m : s.transforms)
-        m = Identity();
+        m = IdentityMatrix();
     for (D3DMATRIX& m : s.worldTransforms)
-        m = Identity();
+        m = IdentityMatrix();
     s.viewport = D3DVIEWPORT9{0, 0, width, height, 0.0f, 1.0f};
     s.scissorRect = RECT{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
     return s;

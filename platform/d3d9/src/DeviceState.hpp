@@ -46,6 +46,8 @@ struct D3D9_STATE {
     std::array<std::weak_ptr<Texture>, SamplerCount> textures{};
 };
 
+D3DMATRIX IdentityMatrix();
+
 // The Direct3D 9 default state for a render target of the given size.
 D3D9_STATE DefaultState(bool autoDepthStencil, UINT width, UINT height);
 

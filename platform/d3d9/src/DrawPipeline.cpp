@@ -27,17 +27,10 @@ D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b)
     return r;
 }
 
-D3DMATRIX Identity()
-{
-    D3DMATRIX m{};
-    m._11 = m._22 = m._33 = m._44 = 1.0f;
-    return m;
-}
-
 // Clip space moved right and down by the pixel-centre offset of the viewport.
 D3DMATRIX PixelCentreShift(const D3DVIEWPORT9& viewport)
 {
-    D3DMATRIX m = Identity();
+    D3DMATRIX m = IdentityMatrix();
     m._41 = 2.0f * PixelCentreOffset / static_cast<float>(viewport.Width);
     m._42 = -2.0f * PixelCentreOffset / static_cast<float>(viewport.Height);
     return m;
@@ -211,7 +204,7 @@ void DrawPipeline::ApplyTransforms(const D3D9_STATE& state)
     if (m_Dirty[ModelViewDirty]) {
         SelectMatrix(GL_MODELVIEW);
         const D3DMATRIX modelView =
-            m_Transformed ? Identity() : Multiply(state.worldTransforms[0], state.transforms[D3DTS_VIEW]);
+            m_Transformed ? IdentityMatrix() : Multiply(state.worldTransforms[0], state.transforms[D3DTS_VIEW]);
         g_Gl.LoadMatrixf(&modelView._11);
         m_Dirty.reset(ModelViewDirty);
     }
