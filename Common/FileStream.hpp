@@ -13,11 +13,16 @@ namespace common {
 
 class FileStream : public SeekableStream {
 public:
-    // Modes: 0 write, create or truncate; 1 read and write, create or truncate;
-    // 2 read an existing file; 3 read and write an existing file; 4 write and
-    // 5 read and write, opened or created, positioned at the end to append.
-    // Exclusive shares only reading and only in mode 2; otherwise reading and
-    // writing are shared.
+    // The modes of opening; the append modes start at the end of the file.
+    static constexpr int MODE_WRITE = 0;               // write; create or truncate
+    static constexpr int MODE_READ_WRITE = 1;          // read and write; create or truncate
+    static constexpr int MODE_READ = 2;                // read an existing file
+    static constexpr int MODE_READ_WRITE_EXISTING = 3; // read and write an existing file
+    static constexpr int MODE_APPEND = 4;              // write; open or create
+    static constexpr int MODE_READ_APPEND = 5;         // read and write; open or create
+
+    // Exclusive shares only reading and only in MODE_READ; otherwise reading
+    // and writing are shared.
     FileStream(const std::wstring& fileName, int mode, bool exclusive);
     ~FileStream() override;
     FileStream(const FileStream&) = delete;

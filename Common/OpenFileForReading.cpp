@@ -4,7 +4,7 @@ namespace common {
 
 FileStream* OpenFileForReading(const std::wstring& name)
 {
-    return new FileStream(name, 2, false);
+    return new FileStream(name, FileStream::MODE_READ, false);
 }
 
 } // namespace common

@@ -8,14 +8,13 @@ namespace common {
 
 namespace {
 
-constexpr int MODE_CREATE_WRITE = 0;
 constexpr int LINE_ENDING_CRLF = 1;
 const unsigned char BYTE_ORDER_MARK[] = {0xFF, 0xFE};
 
 } // namespace
 
 TextFileLog::TextFileLog(const std::wstring& fileName, const std::wstring& header)
-    : m_Stream(std::make_unique<FileStream>(fileName, MODE_CREATE_WRITE, false))
+    : m_Stream(std::make_unique<FileStream>(fileName, FileStream::MODE_WRITE, false))
 {
     m_Stream->Write(BYTE_ORDER_MARK, sizeof(BYTE_ORDER_MARK));
     if (!header.empty()) {

@@ -11,15 +11,12 @@ namespace {
 
 const wchar_t* const SOURCE = L"Files";
 
-const int MODE_WRITE = 0;
-const int MODE_READ = 2;
-
 } // namespace
 
 void SaveUnicodeFile(const std::wstring& fileName, const std::wstring& text)
 {
     try {
-        FileStream file(fileName, MODE_WRITE, true);
+        FileStream file(fileName, FileStream::MODE_WRITE, true);
         SaveUnicodeStream(file, text);
     } catch (Error& e) {
         e.AddLine(L"Cannot save Unicode string to file: " + fileName, SOURCE, __LINE__);
@@ -42,7 +39,7 @@ void SaveUnicodeStream(Stream& stream, const std::wstring& text)
 void LoadUnicodeFile(const std::wstring& fileName, std::wstring& text)
 {
     try {
-        FileStream file(fileName, MODE_READ, true);
+        FileStream file(fileName, FileStream::MODE_READ, true);
         LoadUnicodeStream(file, text);
     } catch (Error& e) {
         e.AddLine(L"Cannot load Unicode characters from file: " + fileName, SOURCE, __LINE__);
