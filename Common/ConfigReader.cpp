@@ -31,7 +31,7 @@ void ConfigReader::ReadEntries(Config& config, bool nested)
     for (;;) {
         if (!nested && m_Tokenizer.GetKind() == TOKEN_END_OF_DATA)
             return;
-        if (nested && IsSymbol(L'}')) {
+        if (nested && m_Tokenizer.IsSymbol(L'}')) {
             m_Tokenizer.Next();
             return;
         }
@@ -39,12 +39,12 @@ void ConfigReader::ReadEntries(Config& config, bool nested)
         const std::wstring name = m_Tokenizer.GetString();
         m_Tokenizer.Next();
 
-        if (IsSymbol(L'{')) {
+        if (m_Tokenizer.IsSymbol(L'{')) {
             m_Tokenizer.Next();
             ReadEntries(AddNew<Config>(config, name, L"Cannot add subconfig with name: "), true);
-        } else if (IsSymbol(L'=')) {
+        } else if (m_Tokenizer.IsSymbol(L'=')) {
             m_Tokenizer.Next();
-            if (IsSymbol(L'{')) {
+            if (m_Tokenizer.IsSymbol(L'{')) {
                 m_Tokenizer.Next();
                 ReadList(AddNew<List>(config, name, L"Cannot add list with name: "));
             } else if (IsValueToken()) {
@@ -62,7 +62,7 @@ void ConfigReader::ReadEntries(Config& config, bool nested)
 void ConfigReader::ReadList(List& list)
 {
     for (;;) {
-        if (IsSymbol(L'}')) {
+        if (m_Tokenizer.IsSymbol(L'}')) {
             m_Tokenizer.Next();
             return;
         }
@@ -70,9 +70,9 @@ void ConfigReader::ReadList(List& list)
             m_Tokenizer.ThrowUnknownError();
         list.GetValues().push_back(m_Tokenizer.GetString());
         m_Tokenizer.Next();
-        if (IsSymbol(L','))
+        if (m_Tokenizer.IsSymbol(L','))
             m_Tokenizer.Next();
-        else if (!IsSymbol(L'}'))
+        else if (!m_Tokenizer.IsSymbol(L'}'))
             m_Tokenizer.ThrowError(L"Expected ',' or '}'.");
     }
 }
@@ -89,12 +89,6 @@ bool ConfigReader::IsValueToken() const
     default:
         return false;
     }
-}
-
-bool ConfigReader::IsSymbol(wchar_t symbol) const
-{
-    return m_Tokenizer.GetKind() == TOKEN_SYMBOL && m_Tokenizer.GetString().size() == 1 &&
-           m_Tokenizer.GetString()[0] == symbol;
 }
 
 } // namespace common

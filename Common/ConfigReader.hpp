@@ -24,7 +24,6 @@ private:
     void ReadEntries(Config& config, bool nested);
     void ReadList(List& list);
     bool IsValueToken() const;
-    bool IsSymbol(wchar_t symbol) const;
 };
 
 } // namespace common

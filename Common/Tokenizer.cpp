@@ -394,9 +394,14 @@ void Tokenizer::ExpectEither(TOKEN_KIND first, TOKEN_KIND second) const
         ThrowError(std::wstring(L"Expected: ") + GetKindName(first) + L" or " + GetKindName(second));
 }
 
+bool Tokenizer::IsSymbol(wchar_t symbol) const
+{
+    return m_Pimpl->m_Kind == TOKEN_SYMBOL && m_Pimpl->m_Text.size() == 1 && m_Pimpl->m_Text[0] == symbol;
+}
+
 void Tokenizer::ExpectSymbol(wchar_t symbol) const
 {
-    if (m_Pimpl->m_Kind != TOKEN_SYMBOL || m_Pimpl->m_Text.size() != 1 || m_Pimpl->m_Text[0] != symbol)
+    if (!IsSymbol(symbol))
         ThrowError(L"Expected symbol: " + CharToString(symbol));
 }
 

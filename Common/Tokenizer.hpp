@@ -48,6 +48,8 @@ public:
     // None of these moves to the next token.
     void Expect(TOKEN_KIND kind) const;
     void ExpectEither(TOKEN_KIND first, TOKEN_KIND second) const;
+    // True when the current token is a Symbol with that character.
+    bool IsSymbol(wchar_t symbol) const;
     void ExpectSymbol(wchar_t symbol) const;
     void ExpectIdentifier(const std::wstring& name) const;
 
