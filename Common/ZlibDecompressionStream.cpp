@@ -20,20 +20,19 @@ constexpr std::uint32_t INPUT_BUFFER_SIZE = 64 * 1024;
 
 class ZlibDecompressionStream_pimpl {
 public:
-    explicit ZlibDecompressionStream_pimpl(Stream* source) : Source(source) {}
+    ZlibDecompressionStream_pimpl() = default;
     ~ZlibDecompressionStream_pimpl() { inflateEnd(&Inflater); }
     ZlibDecompressionStream_pimpl(const ZlibDecompressionStream_pimpl&) = delete;
     ZlibDecompressionStream_pimpl& operator=(const ZlibDecompressionStream_pimpl&) = delete;
 
-    Stream* Source;
     z_stream Inflater{};
     unsigned char Input[INPUT_BUFFER_SIZE];
     std::uint32_t InputCount = 0;
     bool Finished = false;
 
-    void FillInput()
+    void FillInput(Stream& source)
     {
-        InputCount = Source->Read(Input, INPUT_BUFFER_SIZE);
+        InputCount = source.Read(Input, INPUT_BUFFER_SIZE);
         Inflater.next_in = Input;
         Inflater.avail_in = InputCount;
     }
@@ -42,13 +41,13 @@ public:
 ZlibDecompressionStream::ZlibDecompressionStream(Stream* source)
     : OverlayStream(source)
 {
-    auto pimpl = std::make_unique<ZlibDecompressionStream_pimpl>(source);
+    auto pimpl = std::make_unique<ZlibDecompressionStream_pimpl>();
     z_stream& inflater = pimpl->Inflater;
     // inflateEnd in the state's destructor is harmless before a successful init.
     inflater.zalloc = Z_NULL;
     inflater.zfree = Z_NULL;
     inflater.opaque = Z_NULL;
-    pimpl->FillInput();
+    pimpl->FillInput(*source);
     const int result = inflateInit(&inflater);
     if (result != Z_OK)
         throw ZlibError(result, L"Cannot initialize zlib decompression.", SOURCE_NAME, __LINE__);
@@ -68,7 +67,7 @@ ZlibDecompressionStream::~ZlibDecompressionStream() = default;
 
 void ZlibDecompressionStream::Flush()
 {
-    m_Pimpl->Source->Flush();
+    GetInner()->Flush();
 }
 
 std::uint32_t ZlibDecompressionStream::Read(void* data, std::uint32_t bytes)
@@ -81,7 +80,7 @@ std::uint32_t ZlibDecompressionStream::Read(void* data, std::uint32_t bytes)
     inflater.avail_out = bytes;
     for (;;) {
         if (inflater.avail_in == 0) {
-            state.FillInput();
+            state.FillInput(*GetInner());
             if (state.InputCount == 0)
                 throw Error(L"Zlib decompression stream error: Unfinished data.", SOURCE_NAME, __LINE__);
         }
