@@ -2,12 +2,10 @@
 
 #include <atomic>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,8 +15,11 @@
 #include "Common/Error.hpp"
 #include "Common/Log.hpp"
 #include "Common/TextFileLog.hpp"
+#include "StreamTestSupport.hpp"
 
 using common::Log;
+using streamtest::FileBytes;
+using streamtest::TestFolder;
 
 namespace {
 
@@ -94,24 +95,9 @@ std::wstring LocalNow(const char* format)
     return std::wstring(text, text + std::strlen(text));
 }
 
-std::filesystem::path ScratchFolder(const char* name)
-{
-    const char* root = std::getenv("TIDEWICK_TEST_TMP");
-    const std::filesystem::path folder = std::filesystem::path(root != nullptr ? root : "/tmp") / "LogTest" / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 std::wstring Wide(const std::filesystem::path& path)
 {
     return path.wstring();
-}
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // The UTF-16LE bytes of an ASCII text.
@@ -226,7 +212,7 @@ TEST(LogTest, TargetsGetEachMessageInOrderAndLateTargetsAreUnformatted)
 
 TEST(LogTest, ThreadsNeverInterleaveWithinATarget)
 {
-    const auto folder = ScratchFolder("Threads");
+    const auto folder = TestFolder();
     Log log;
     RecordingLog recorder;
     common::TextFileLog file(Wide(folder / "Log.txt"), L"");
@@ -247,7 +233,7 @@ TEST(LogTest, ThreadsNeverInterleaveWithinATarget)
 
     EXPECT_FALSE(recorder.Overlapped);
     EXPECT_EQ(recorder.Calls.size(), 2u * COUNT);
-    const std::string bytes = ReadBytes(folder / "Log.txt");
+    const std::string bytes = FileBytes(folder / "Log.txt");
     ASSERT_EQ(bytes.substr(0, 2), BOM);
     const std::string body = bytes.substr(2);
     const std::string eol = Utf16("\r\n");
@@ -267,13 +253,13 @@ TEST(LogTest, ThreadsNeverInterleaveWithinATarget)
 
 TEST(LogTest, TextFileLogWritesUtf16LinesWithCrLf)
 {
-    const auto folder = ScratchFolder("TextFile");
+    const auto folder = TestFolder();
     {
         common::TextFileLog empty(Wide(folder / "Empty.txt"), L"");
         common::TextFileLog header(Wide(folder / "Header.txt"), L"H");
     }
-    EXPECT_EQ(ReadBytes(folder / "Empty.txt"), BOM);
-    EXPECT_EQ(ReadBytes(folder / "Header.txt"), BOM + Utf16("H\r\n"));
+    EXPECT_EQ(FileBytes(folder / "Empty.txt"), BOM);
+    EXPECT_EQ(FileBytes(folder / "Header.txt"), BOM + Utf16("H\r\n"));
 
     const auto path = folder / "Log.txt";
     std::ofstream(path) << "old content that the log replaces";
@@ -286,16 +272,16 @@ TEST(LogTest, TextFileLogWritesUtf16LinesWithCrLf)
         log.Write(common::LOG_APP, L"first\nsecond\r\nthird\rfourth");
         log.Write(common::LOG_LOADING, L"Loading");
         // Others may read the file while it is written.
-        EXPECT_EQ(ReadBytes(path).substr(0, 2), BOM);
+        EXPECT_EQ(FileBytes(path).substr(0, 2), BOM);
     }
-    EXPECT_EQ(ReadBytes(path), BOM + Utf16("Tidewick log\r\n"
+    EXPECT_EQ(FileBytes(path), BOM + Utf16("Tidewick log\r\n"
                                            "[F:12] App: first\r\nsecond\r\nthird\r\nfourth\r\n"
                                            "[F:12] Loading\r\n"));
 }
 
 TEST(LogTest, TextFileLogThatCannotBeCreatedThrows)
 {
-    const auto folder = ScratchFolder("Missing");
+    const auto folder = TestFolder();
     const std::wstring name = Wide(folder / "no such folder" / "Log.txt");
     try {
         common::TextFileLog file(name, L"");
@@ -310,7 +296,7 @@ TEST(LogTest, TextFileLogThatCannotBeCreatedThrows)
 // A full disk: the file may grow no further than its byte-order mark.
 TEST(LogTest, TextFileLogDropsItsWriteFailures)
 {
-    const auto folder = ScratchFolder("Full");
+    const auto folder = TestFolder();
     Log log;
     common::TextFileLog file(Wide(folder / "Log.txt"), L"");
     RecordingLog after;
@@ -330,9 +316,9 @@ TEST(LogTest, TextFileLogDropsItsWriteFailures)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(after.Calls.size(), 1u) << "the next target still gets the message";
-    EXPECT_EQ(ReadBytes(folder / "Log.txt"), BOM);
+    EXPECT_EQ(FileBytes(folder / "Log.txt"), BOM);
     log.Write(common::LOG_APP, L"back");
-    EXPECT_EQ(ReadBytes(folder / "Log.txt"), BOM + Utf16("[F:] App: back\r\n"));
+    EXPECT_EQ(FileBytes(folder / "Log.txt"), BOM + Utf16("[F:] App: back\r\n"));
 }
 
 TEST(LogTest, LogErrorWritesTheErrorLinesThroughTheGlobalLogger)
