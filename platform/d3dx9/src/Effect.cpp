@@ -9,14 +9,8 @@
 namespace d3dx {
 
 Effect::Effect(IDirect3DDevice9* device, std::vector<std::string> parameters)
-    : m_Device(device), m_Parameters(std::move(parameters))
+    : DeviceObject(device), m_Parameters(std::move(parameters))
 {
-    m_Device->AddRef();
-}
-
-Effect::~Effect()
-{
-    m_Device->Release();
 }
 
 HRESULT Effect::QueryInterface(REFIID riid, void** ppvObj)
@@ -33,15 +27,6 @@ D3DXHANDLE Effect::GetParameterByName(D3DXHANDLE hParameter, LPCSTR pName)
         if (parameter == pName)
             return parameter.c_str();
     return nullptr;
-}
-
-HRESULT Effect::GetDevice(LPDIRECT3DDEVICE9* ppDevice)
-{
-    if (!ppDevice)
-        return D3DERR_INVALIDCALL;
-    m_Device->AddRef();
-    *ppDevice = m_Device;
-    return D3D_OK;
 }
 
 } // namespace d3dx

@@ -7,23 +7,20 @@
 
 #include <d3dx9.h>
 
-#include "ComObject.hpp"
+#include "DeviceObject.hpp"
 
 namespace d3dx {
 
-class Effect final : public ComObject<ID3DXEffect> {
+class Effect final : public DeviceObject<ID3DXEffect> {
 public:
     Effect(IDirect3DDevice9* device, std::vector<std::string> parameters);
-    ~Effect() override;
 
     STDMETHOD(QueryInterface)(REFIID riid, void** ppvObj) override;
     STDMETHOD_(D3DXHANDLE, GetParameterByName)(D3DXHANDLE hParameter, LPCSTR pName) override;
-    STDMETHOD(GetDevice)(LPDIRECT3DDEVICE9* ppDevice) override;
     STDMETHOD(OnLostDevice)() override { return D3D_OK; }
     STDMETHOD(OnResetDevice)() override { return D3D_OK; }
 
 private:
-    IDirect3DDevice9* m_Device;
     // A parameter's handle is its name's text here, stable for the effect's life.
     std::vector<std::string> m_Parameters;
 };

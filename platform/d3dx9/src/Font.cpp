@@ -10,9 +10,8 @@
 namespace d3dx {
 
 Font::Font(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, std::unique_ptr<FontFace> face)
-    : m_Device(device), m_Desc(desc), m_Face(std::move(face)), m_Atlas(PAGE_SIZE)
+    : DeviceObject(device), m_Desc(desc), m_Face(std::move(face)), m_Atlas(PAGE_SIZE)
 {
-    m_Device->AddRef();
 }
 
 Font::~Font()
@@ -20,7 +19,6 @@ Font::~Font()
     for (IDirect3DTexture9* texture : m_Textures)
         if (texture)
             texture->Release();
-    m_Device->Release();
 }
 
 HRESULT Font::Create(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, ID3DXFont** font)
@@ -41,15 +39,6 @@ HRESULT Font::Create(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, ID3DX
 HRESULT Font::QueryInterface(REFIID riid, void** ppvObj)
 {
     return QueryAmong(riid, ppvObj, {&IID_IUnknown, &IID_ID3DXFont});
-}
-
-HRESULT Font::GetDevice(LPDIRECT3DDEVICE9* ppDevice)
-{
-    if (!ppDevice)
-        return D3DERR_INVALIDCALL;
-    m_Device->AddRef();
-    *ppDevice = m_Device;
-    return D3D_OK;
 }
 
 HRESULT Font::GetDescW(D3DXFONT_DESCW* pDesc)

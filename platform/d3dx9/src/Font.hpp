@@ -7,19 +7,18 @@
 
 #include <d3dx9.h>
 
-#include "ComObject.hpp"
+#include "DeviceObject.hpp"
 #include "FontFace.hpp"
 #include "GlyphAtlas.hpp"
 
 namespace d3dx {
 
-class Font final : public ComObject<ID3DXFont> {
+class Font final : public DeviceObject<ID3DXFont> {
 public:
     static HRESULT Create(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, ID3DXFont** font);
     ~Font() override;
 
     STDMETHOD(QueryInterface)(REFIID riid, void** ppvObj) override;
-    STDMETHOD(GetDevice)(LPDIRECT3DDEVICE9* ppDevice) override;
     STDMETHOD(GetDescW)(D3DXFONT_DESCW* pDesc) override;
     STDMETHOD_(BOOL, GetTextMetricsW)(TEXTMETRICW* pTextMetrics) override;
     STDMETHOD_(INT, DrawTextW)(LPD3DXSPRITE pSprite, LPCWSTR pString, INT Count, LPRECT pRect, DWORD Format,
@@ -43,7 +42,6 @@ private:
     const ATLAS_GLYPH* Glyph(std::uint32_t codePoint);
     HRESULT UploadPages();
 
-    IDirect3DDevice9* m_Device;
     D3DXFONT_DESCW m_Desc;
     std::unique_ptr<FontFace> m_Face;
     GlyphAtlas m_Atlas;
