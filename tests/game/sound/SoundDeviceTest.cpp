@@ -12,28 +12,15 @@ namespace {
 
 using namespace soundtest;
 
-class SoundDeviceTest : public restest::ManagerFixture {
+class SoundDeviceTest : public SoundWorldFixture {
 protected:
     void SetUp() override
     {
-        ManagerFixture::SetUp();
-        sound::g_SoundGroups.clear();
-        sound::g_MainVolume = 1.0f;
-        m_Root = vfstest::MakeTestFolder();
+        SoundWorldFixture::SetUp();
         vfstest::WriteBytes(m_Root / "GameData" / "Sounds" / "Ramp.wav", RampWav(4800));
         g_Vfs = new VFS_Dir((m_Root / "GameData").wstring());
         MainConfig::Instance().GetConfig().ReadFromString(L"Sound { MainVolume = 0.5 EffectsVolume = 0.5 }");
     }
-
-    void TearDown() override
-    {
-        sound::g_Device = nullptr;
-        ManagerFixture::TearDown();
-        delete g_Vfs;
-        g_Vfs = nullptr;
-    }
-
-    fs::path m_Root;
 };
 
 TEST_F(SoundDeviceTest, InitRegistersTheTypeOpensTheSystemsOutputAndAppliesTheVolumes)

@@ -176,19 +176,40 @@ inline std::vector<float> DecodeFrames(const std::string& file, audiere::FileFor
     }
 }
 
+// A fresh manager, no sound groups at full main volume and a folder of the
+// test's own; the test sets g_Vfs, and the device goes before the manager and
+// the game data when the test ends, as the application lets them go.
+class SoundWorldFixture : public restest::ManagerFixture {
+protected:
+    void SetUp() override
+    {
+        ManagerFixture::SetUp();
+        sound::g_SoundGroups.clear();
+        sound::g_MainVolume = 1.0f;
+        m_Root = vfstest::MakeTestFolder();
+    }
+
+    void TearDown() override
+    {
+        sound::g_Device = nullptr;
+        ManagerFixture::TearDown();
+        delete g_Vfs;
+        g_Vfs = nullptr;
+    }
+
+    fs::path m_Root;
+};
+
 // Two sound files in the game data: "Sounds\Ramp.wav" and "Music\Noise.ogg".
-class SoundFixture : public restest::ManagerFixture {
+class SoundFixture : public SoundWorldFixture {
 protected:
     static constexpr int WAV_FRAMES = 4000;
     static constexpr int OGG_FRAMES = 3 * MIX_RATE;
 
     void SetUp() override
     {
-        ManagerFixture::SetUp();
-        sound::g_SoundGroups.clear();
-        sound::g_MainVolume = 1.0f;
+        SoundWorldFixture::SetUp();
         MainConfig::Instance().GetConfig().Clear();
-        m_Root = vfstest::MakeTestFolder();
         m_Data = m_Root / "GameData";
         fs::create_directories(m_Data);
         WavFile = RampWav(WAV_FRAMES);
@@ -198,15 +219,6 @@ protected:
         UseFolder();
         sound::Init();
         audiere_layer::MixForTest(sound::g_Device.get(), nullptr, 0);
-    }
-
-    void TearDown() override
-    {
-        // As the application does: the device first, then the manager with the sounds.
-        sound::g_Device = nullptr;
-        ManagerFixture::TearDown();
-        delete g_Vfs;
-        g_Vfs = nullptr;
     }
 
     void WriteData(const std::string& path, const std::string& bytes) { vfstest::WriteBytes(m_Data / path, bytes); }
@@ -249,7 +261,6 @@ protected:
 
     std::string WavFile;
     std::string OggFile;
-    fs::path m_Root;
     fs::path m_Data;
 
 private:
