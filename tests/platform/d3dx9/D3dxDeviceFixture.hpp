@@ -142,17 +142,8 @@ protected:
         EXPECT_EQ(m_Device->CreateOffscreenPlainSurface(Width, Height, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
                                                         nullptr),
                   D3D_OK);
-        if (back && copy && SUCCEEDED(m_Device->GetRenderTargetData(back, copy))) {
-            D3DLOCKED_RECT locked{};
-            if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-                for (UINT y = 0; y < Height; ++y) {
-                    const auto* row = reinterpret_cast<const D3DCOLOR*>(static_cast<const BYTE*>(locked.pBits) +
-                                                                        static_cast<std::ptrdiff_t>(y) * locked.Pitch);
-                    pixels.insert(pixels.end(), row, row + Width);
-                }
-                copy->UnlockRect();
-            }
-        }
+        if (back && copy && SUCCEEDED(m_Device->GetRenderTargetData(back, copy)))
+            pixels = ReadTexels(copy, Width, Height);
         if (copy)
             copy->Release();
         if (back)
@@ -160,7 +151,7 @@ protected:
         return pixels;
     }
 
-    // Locked texels of one level as 0xAARRGGBB words (A8R8G8B8 or X8R8G8B8).
+    // Locked texels of one level or surface as 0xAARRGGBB words (A8R8G8B8 or X8R8G8B8).
     template <class Lockable, class... Where>
     static std::vector<D3DCOLOR> ReadTexels(Lockable* resource, UINT width, UINT height, Where... where)
     {
