@@ -41,9 +41,8 @@ float GetTimeSeconds()
 
 float TickCountSeconds(std::uint32_t startTick, std::uint32_t nowTick)
 {
-    std::int64_t elapsed = static_cast<std::int32_t>(nowTick - startTick);
-    if (elapsed < 0)
-        elapsed += 4294967296LL;
+    // Unsigned subtraction wraps, so one wrap of the counter is taken in stride.
+    const std::uint32_t elapsed = nowTick - startTick;
     return static_cast<float>(static_cast<double>(elapsed) * 0.001);
 }
 
