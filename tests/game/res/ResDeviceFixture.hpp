@@ -17,6 +17,7 @@
 #include "game/vfs/VfsOperations.hpp"
 #include "tests/game/res/ResTestSupport.hpp"
 #include "tests/game/vfs/VfsTestFiles.hpp"
+#include "tests/platform/d3d9/DeviceFixture.hpp"
 #include "win32_window_layer.h"
 
 namespace restest {
@@ -83,46 +84,25 @@ inline Bytes EncodeCubeDds(UINT edge, const D3DCOLOR (&faces)[6])
     return bytes;
 }
 
-class DeviceFixture : public ManagerFixture {
+// The layer tests' window and device, with the device as frame::Dev.
+class DeviceFixture : public ::DeviceFixture, protected ManagerState {
 protected:
-    static constexpr UINT Width = 64;
-    static constexpr UINT Height = 48;
-
     void SetUp() override
     {
-        ManagerFixture::SetUp();
+        StartManager();
         m_Data = vfstest::MakeTestFolder();
         g_Vfs = new VFS_Dir(m_Data.wstring());
-
-        m_ClassName = L"TidewickResTest" + std::to_wstring(++s_Classes);
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.lpszClassName = m_ClassName.c_str();
-        ASSERT_NE(RegisterClassW(&wc), 0);
-        m_Wnd = CreateWindowW(m_ClassName.c_str(), L"Resources", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, 0,
-                              320, 240, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(m_Wnd, nullptr);
-        m_D3d = Direct3DCreate9(D3D_SDK_VERSION);
-        ASSERT_NE(m_D3d, nullptr);
-        m_Params = WindowedParams();
-        ASSERT_EQ(m_D3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_Wnd, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                      &m_Params, &frame::Dev),
-                  D3D_OK);
+        ::DeviceFixture::SetUp();
+        frame::Dev = m_Device;
         frame::g_2DScaleY = 1.0f;
     }
 
     void TearDown() override
     {
         // Resources first: they release their objects into the device.
-        ManagerFixture::TearDown();
-        if (frame::Dev != nullptr)
-            frame::Dev->Release();
+        StopManager();
         frame::Dev = nullptr;
-        if (m_D3d != nullptr)
-            m_D3d->Release();
-        if (IsWindow(m_Wnd))
-            DestroyWindow(m_Wnd);
-        UnregisterClassW(m_ClassName.c_str(), nullptr);
+        ::DeviceFixture::TearDown();
         delete g_Vfs;
         g_Vfs = nullptr;
         std::filesystem::remove_all(m_Data);
@@ -130,21 +110,7 @@ protected:
         frame::g_D3dCursor = false;
     }
 
-    D3DPRESENT_PARAMETERS WindowedParams() const
-    {
-        D3DPRESENT_PARAMETERS p{};
-        p.BackBufferWidth = Width;
-        p.BackBufferHeight = Height;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        p.BackBufferCount = 1;
-        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        p.hDeviceWindow = m_Wnd;
-        p.Windowed = TRUE;
-        p.EnableAutoDepthStencil = TRUE;
-        p.AutoDepthStencilFormat = D3DFMT_D24S8;
-        p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        return p;
-    }
+    D3DPRESENT_PARAMETERS WindowedParams() const { return ::DeviceFixture::WindowedParams(Width, Height); }
 
     void WriteFile(const std::string& name, const Bytes& bytes)
     {
@@ -169,21 +135,7 @@ protected:
         return hr;
     }
 
-    // D3DERR_NOTAVAILABLE is what the layer answers for a call it does not carry out yet.
-    static bool Missing(HRESULT hr) { return hr == D3DERR_NOTAVAILABLE; }
-
-    static ULONG RefCount(IUnknown* object)
-    {
-        object->AddRef();
-        return object->Release();
-    }
-
     std::filesystem::path m_Data;
-    HWND m_Wnd = nullptr;
-    std::wstring m_ClassName;
-    IDirect3D9* m_D3d = nullptr;
-    D3DPRESENT_PARAMETERS m_Params{};
-    static inline int s_Classes = 0;
 };
 
 } // namespace restest

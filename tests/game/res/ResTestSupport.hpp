@@ -61,10 +61,11 @@ inline float Now()
 
 using gametest::LogRecorder;
 
-// A fresh manager with the clock at 0 and memory figures that never press.
-class ManagerFixture : public ::testing::Test {
+// A fresh manager with the clock at 0 and memory figures that never press,
+// for fixtures with a device and without.
+class ManagerState {
 protected:
-    void SetUp() override
+    static void StartManager()
     {
         StartClock();
         frame::g_DeviceLost = false;
@@ -74,7 +75,7 @@ protected:
         res::g_ResManager->SetMemoryStatsReader(&ReadStats);
     }
 
-    void TearDown() override
+    static void StopManager()
     {
         delete res::g_ResManager;
         res::g_ResManager = nullptr;
@@ -89,6 +90,12 @@ protected:
 
     static inline res::MEMORY_STATS s_Stats{};
     static inline int s_StatsReads = 0;
+};
+
+class ManagerFixture : public ::testing::Test, protected ManagerState {
+protected:
+    void SetUp() override { StartManager(); }
+    void TearDown() override { StopManager(); }
 };
 
 } // namespace restest
