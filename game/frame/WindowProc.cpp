@@ -126,6 +126,23 @@ void OnMouseButton(LPARAM lParam, MouseButton button, MouseAction action)
     OfferInput([&](IInputObject& object) { return object.OnMouseButton(pos, button, action); });
 }
 
+// The button of a press, release or double-click message.
+MouseButton ButtonOf(UINT message)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+        return MouseButton::Left;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        return MouseButton::Right;
+    default:
+        return MouseButton::Middle;
+    }
+}
+
 void OnMouseWheel(WPARAM wParam, LPARAM lParam)
 {
     const float lines = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / static_cast<float>(WHEEL_DELTA) *
@@ -225,30 +242,18 @@ LRESULT HandleMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
         SetCapture(hWnd);
-        OnMouseButton(lParam,
-                      message == WM_LBUTTONDOWN   ? MouseButton::Left
-                      : message == WM_RBUTTONDOWN ? MouseButton::Right
-                                                  : MouseButton::Middle,
-                      MouseAction::Press);
+        OnMouseButton(lParam, ButtonOf(message), MouseAction::Press);
         break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-        OnMouseButton(lParam,
-                      message == WM_LBUTTONUP   ? MouseButton::Left
-                      : message == WM_RBUTTONUP ? MouseButton::Right
-                                                : MouseButton::Middle,
-                      MouseAction::Release);
+        OnMouseButton(lParam, ButtonOf(message), MouseAction::Release);
         ReleaseCapture();
         break;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
-        OnMouseButton(lParam,
-                      message == WM_LBUTTONDBLCLK   ? MouseButton::Left
-                      : message == WM_RBUTTONDBLCLK ? MouseButton::Right
-                                                    : MouseButton::Middle,
-                      MouseAction::DoubleClick);
+        OnMouseButton(lParam, ButtonOf(message), MouseAction::DoubleClick);
         break;
     case WM_MOUSEWHEEL:
         OnMouseWheel(wParam, lParam);
