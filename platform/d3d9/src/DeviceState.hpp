@@ -47,6 +47,8 @@ struct D3D9_STATE {
 };
 
 D3DMATRIX IdentityMatrix();
+// a * b: with row vectors, a transforms first.
+D3DMATRIX MultiplyMatrices(const D3DMATRIX& a, const D3DMATRIX& b);
 
 // The Direct3D 9 default state for a render target of the given size.
 D3D9_STATE DefaultState(bool autoDepthStencil, UINT width, UINT height);

@@ -447,13 +447,8 @@ HRESULT Device::MultiplyTransform(D3DTRANSFORMSTATETYPE State, CONST D3DMATRIX* 
     D3DMATRIX* target = TransformOf(m_State, State);
     if (!pMatrix || !target)
         return D3DERR_INVALIDCALL;
-    // The given matrix on the right: the new transform is pMatrix * current.
-    D3DMATRIX result{};
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            for (int k = 0; k < 4; ++k)
-                result.m[r][c] += pMatrix->m[r][k] * target->m[k][c];
-    *target = result;
+    // The new transform is pMatrix * current.
+    *target = MultiplyMatrices(*pMatrix, *target);
     m_Pipeline->TransformChanged(State);
     return D3D_OK;
 }

@@ -18,15 +18,6 @@ constexpr float PixelCentreOffset = 63.0f / 128.0f;
 // A binding the pipeline does not know.
 constexpr GLuint NoBuffer = 0xFFFFFFFF;
 
-D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b)
-{
-    D3DMATRIX r{};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
-    return r;
-}
-
 // Clip space moved right and down by the pixel-centre offset of the viewport.
 D3DMATRIX PixelCentreShift(const D3DVIEWPORT9& viewport)
 {
@@ -204,15 +195,15 @@ void DrawPipeline::ApplyTransforms(const D3D9_STATE& state)
     if (m_Dirty[ModelViewDirty]) {
         SelectMatrix(GL_MODELVIEW);
         const D3DMATRIX modelView =
-            m_Transformed ? IdentityMatrix() : Multiply(state.worldTransforms[0], state.transforms[D3DTS_VIEW]);
+            m_Transformed ? IdentityMatrix() : MultiplyMatrices(state.worldTransforms[0], state.transforms[D3DTS_VIEW]);
         g_Gl.LoadMatrixf(&modelView._11);
         m_Dirty.reset(ModelViewDirty);
     }
     if (m_Dirty[ProjectionDirty]) {
         SelectMatrix(GL_PROJECTION);
-        const D3DMATRIX projection = m_Transformed ? ScreenProjection(state.viewport)
-                                                   : Multiply(state.transforms[D3DTS_PROJECTION],
-                                                              PixelCentreShift(state.viewport));
+        const D3DMATRIX projection =
+            m_Transformed ? ScreenProjection(state.viewport)
+                          : MultiplyMatrices(state.transforms[D3DTS_PROJECTION], PixelCentreShift(state.viewport));
         g_Gl.LoadMatrixf(&projection._11);
         m_Dirty.reset(ProjectionDirty);
     }

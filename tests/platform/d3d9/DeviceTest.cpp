@@ -133,6 +133,35 @@ TEST_F(DeviceTest, ViewportMustLieInTheRenderTarget)
     EXPECT_EQ(std::memcmp(&viewport, &inside, sizeof viewport), 0);
 }
 
+// MultiplyTransform puts the given matrix first: a scale then the translation
+// already set, so the translation row stays as it was.
+TEST_F(DeviceTest, MultiplyTransformPutsTheGivenMatrixFirst)
+{
+    D3DMATRIX translation{};
+    translation._11 = translation._22 = translation._33 = translation._44 = 1.0f;
+    translation._41 = 5.0f;
+    translation._42 = 6.0f;
+    translation._43 = 7.0f;
+    ASSERT_EQ(m_Device->SetTransform(D3DTS_WORLD, &translation), D3D_OK);
+    D3DMATRIX scale{};
+    scale._11 = 2.0f;
+    scale._22 = 3.0f;
+    scale._33 = 4.0f;
+    scale._44 = 1.0f;
+    ASSERT_EQ(m_Device->MultiplyTransform(D3DTS_WORLD, &scale), D3D_OK);
+
+    D3DMATRIX world{};
+    ASSERT_EQ(m_Device->GetTransform(D3DTS_WORLD, &world), D3D_OK);
+    D3DMATRIX expected = scale;
+    expected._41 = 5.0f;
+    expected._42 = 6.0f;
+    expected._43 = 7.0f;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(world.m[r][c], expected.m[r][c]) << r << ", " << c;
+    EXPECT_EQ(m_Device->MultiplyTransform(D3DTS_WORLD, nullptr), D3DERR_INVALIDCALL);
+}
+
 TEST_F(DeviceTest, ScenesDoNotNest)
 {
     ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
