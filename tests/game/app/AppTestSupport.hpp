@@ -14,6 +14,7 @@
 #include "Common/Error.hpp"
 #include "Common/ILog.hpp"
 #include "Common/Log.hpp"
+#include "tests/game/ErrorMessages.hpp"
 #include "tests/platform/win32/ScratchFolder.hpp"
 
 namespace apptest {
@@ -103,22 +104,7 @@ inline std::wstring TextOf(const common::Error& error)
     return error.GetText(L"", L"\n");
 }
 
-// The message of a line without its "[source,line] " position.
-inline std::wstring MessageOf(const std::wstring& line)
-{
-    if (line.empty() || line[0] != L'[')
-        return line;
-    const std::size_t end = line.find(L"] ");
-    return end == std::wstring::npos ? line : line.substr(end + 2);
-}
-
-// The messages of the error, innermost first.
-inline std::vector<std::wstring> MessagesOf(const common::Error& error)
-{
-    std::vector<std::wstring> messages;
-    for (const std::wstring& line : error.GetLines())
-        messages.push_back(MessageOf(line));
-    return messages;
-}
+using gametest::MessageOf;
+using gametest::MessagesOf;
 
 } // namespace apptest

@@ -13,6 +13,7 @@
 #include "game/frame/Device.hpp"
 #include "game/frame/FrameTimer.hpp"
 #include "game/res/ResManager.hpp"
+#include "tests/game/ErrorMessages.hpp"
 #include "tests/game/LogRecorder.hpp"
 
 namespace restest {
@@ -20,24 +21,13 @@ namespace restest {
 // The lines of an error from the innermost on, each without its "[file,line] ".
 inline std::vector<std::wstring> Lines(const common::Error& e)
 {
-    std::vector<std::wstring> lines;
-    for (const std::wstring& line : e.GetLines()) {
-        const std::size_t end = line.rfind(L"] ");
-        lines.push_back(line.front() == L'[' && end != std::wstring::npos ? line.substr(end + 2) : line);
-    }
-    return lines;
+    return gametest::MessagesOf(e);
 }
 
 // Runs the call, which must throw a common::Error, and gives its lines.
 inline std::vector<std::wstring> ErrorLines(const std::function<void()>& call)
 {
-    try {
-        call();
-    } catch (const common::Error& e) {
-        return Lines(e);
-    }
-    ADD_FAILURE() << "no common::Error thrown";
-    return {};
+    return gametest::ErrorMessages(call);
 }
 
 // The global clock at 0 seconds, running.

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Common/Error.hpp"
+#include "tests/game/ErrorMessages.hpp"
 
 namespace vfstest {
 
@@ -115,24 +115,6 @@ inline std::vector<SAMPLE_FILE> MakeSampleFolder(const fs::path& folder)
     return files;
 }
 
-// The messages of the error that f throws, innermost first, without the
-// "[source,line] " that the throwers put before them.
-template <class F>
-std::vector<std::wstring> ErrorMessages(F f)
-{
-    try {
-        f();
-    } catch (const common::Error& error) {
-        std::vector<std::wstring> messages;
-        for (const std::wstring& line : error.GetLines()) {
-            const std::size_t close = line.find(L"] ");
-            messages.push_back(!line.empty() && line[0] == L'[' && close != std::wstring::npos ? line.substr(close + 2)
-                                                                                                 : line);
-        }
-        return messages;
-    }
-    ADD_FAILURE() << "no error thrown";
-    return {};
-}
+using gametest::ErrorMessages;
 
 } // namespace vfstest
