@@ -19,10 +19,6 @@ namespace {
 // Any value above 32 tells success; Windows gives no meaning to it beyond that.
 constexpr INT_PTR g_Launched = 42;
 
-} // namespace
-
-namespace {
-
 HINSTANCE ShellResult(INT_PTR value)
 {
     return reinterpret_cast<HINSTANCE>(value);
