@@ -15,15 +15,15 @@ struct LOGGED {
     std::wstring Text;
 };
 
-// Installs a logger of its own as g_Log for its lifetime and keeps every message.
+// Stands in for the program's logger as g_Log while it lives and keeps every message.
 class LogRecorder : public common::ILog {
 public:
-    LogRecorder()
+    LogRecorder() : m_Previous(g_Log)
     {
         m_Log.AddLog(this);
         g_Log = &m_Log;
     }
-    ~LogRecorder() override { g_Log = nullptr; }
+    ~LogRecorder() override { g_Log = m_Previous; }
 
     void Write(std::uint32_t level, const std::wstring&, const std::wstring&, const std::wstring& text) override
     {
@@ -52,6 +52,7 @@ public:
 
 private:
     common::Log m_Log;
+    common::Log* m_Previous;
 };
 
 } // namespace gametest

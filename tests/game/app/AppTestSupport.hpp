@@ -1,8 +1,7 @@
-// Scratch folders, the environment, a recording logger and error texts for the tests of the
-// game's data services.
+// Scratch folders, the environment and error texts for the tests of the game's
+// data services.
 #pragma once
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -12,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "Common/Error.hpp"
-#include "Common/ILog.hpp"
-#include "Common/Log.hpp"
 #include "tests/game/ErrorMessages.hpp"
 #include "tests/platform/win32/ScratchFolder.hpp"
 
@@ -58,33 +55,6 @@ public:
 private:
     std::string m_Name;
     std::optional<std::string> m_Old;
-};
-
-// Stands in for the program's logger while it lives and keeps every message.
-class RecordingLog : public common::ILog {
-public:
-    struct ENTRY {
-        std::uint32_t Level;
-        std::wstring Text;
-    };
-
-    RecordingLog() : m_Previous(g_Log)
-    {
-        m_Log.AddLog(this);
-        g_Log = &m_Log;
-    }
-    ~RecordingLog() override { g_Log = m_Previous; }
-
-    void Write(std::uint32_t level, const std::wstring&, const std::wstring&, const std::wstring& text) override
-    {
-        entries.push_back({level, text});
-    }
-
-    std::vector<ENTRY> entries;
-
-private:
-    common::Log m_Log;
-    common::Log* m_Previous;
 };
 
 // A text as the bytes of a UTF-16LE file with the byte-order mark.

@@ -12,6 +12,7 @@
 #include "game/app/GameConstants.hpp"
 #include "game/vfs/VFS_Dir.hpp"
 #include "game/vfs/VfsOperations.hpp"
+#include "tests/game/LogRecorder.hpp"
 #include "tests/game/app/AppTestSupport.hpp"
 
 namespace {
@@ -119,11 +120,11 @@ protected:
 TEST_F(GameConstantsTest, ShippedFileLoadsEveryKey)
 {
     WriteConstants(ShippedText());
-    apptest::RecordingLog log;
+    gametest::LogRecorder log;
     LoadConstants();
-    ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(log.entries[0].Level, common::LOG_LOADING);
-    EXPECT_EQ(log.entries[0].Text, L"Loading constants from file: Constants.cfg");
+    ASSERT_EQ(log.Messages.size(), 1u);
+    EXPECT_EQ(log.Messages[0].Level, common::LOG_LOADING);
+    EXPECT_EQ(log.Messages[0].Text, L"Loading constants from file: Constants.cfg");
 
     common::Config tree;
     tree.ReadFromString(ShippedText());

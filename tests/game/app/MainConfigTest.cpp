@@ -11,6 +11,7 @@
 #include "game/app/ConfigReaders.hpp"
 #include "game/app/MainConfig.hpp"
 #include "game/app/Paths.hpp"
+#include "tests/game/LogRecorder.hpp"
 #include "tests/game/app/AppTestSupport.hpp"
 
 namespace {
@@ -40,13 +41,13 @@ protected:
     // Loads a fresh main configuration and gives the file its log line named.
     std::wstring LoadedFrom(MainConfig& config)
     {
-        apptest::RecordingLog log;
+        gametest::LogRecorder log;
         config.Load();
-        EXPECT_EQ(log.entries.size(), 1u);
-        if (log.entries.empty())
+        EXPECT_EQ(log.Messages.size(), 1u);
+        if (log.Messages.empty())
             return std::wstring();
-        EXPECT_EQ(log.entries[0].Level, common::LOG_CONFIG);
-        return log.entries[0].Text;
+        EXPECT_EQ(log.Messages[0].Level, common::LOG_CONFIG);
+        return log.Messages[0].Text;
     }
 
     apptest::Scratch m_Scratch;
