@@ -16,16 +16,6 @@ const BYTE* Offset(UINT bytes)
     return reinterpret_cast<const BYTE*>(static_cast<std::uintptr_t>(bytes));
 }
 
-GLenum IndexType(D3DFORMAT format)
-{
-    return format == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
-}
-
-bool IsIndexFormat(D3DFORMAT format)
-{
-    return format == D3DFMT_INDEX16 || format == D3DFMT_INDEX32;
-}
-
 } // namespace
 
 void ForgetDeviceObject(Device& device, const void* object)
@@ -158,7 +148,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinV
     MakeCurrent();
     const DRAW_CALL call{PrimitiveType, PrimitiveCount, 0, MinVertexIndex, NumVertices};
     const VERTEX_SOURCE vertices{0, static_cast<const BYTE*>(pVertexStreamZeroData), VertexStreamZeroStride};
-    const INDEX_SOURCE indices{0, static_cast<const BYTE*>(pIndexData), IndexType(IndexDataFormat)};
+    const INDEX_SOURCE indices{0, static_cast<const BYTE*>(pIndexData), GlIndexType(IndexDataFormat)};
     return m_Pipeline->Draw(m_State, call, vertices, &indices) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 

@@ -95,8 +95,7 @@ HRESULT Device::CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3
     if (!ppIndexBuffer)
         return D3DERR_INVALIDCALL;
     *ppIndexBuffer = nullptr;
-    if (!Length || pSharedHandle || !IsBufferPool(Pool, Usage) ||
-        (Format != D3DFMT_INDEX16 && Format != D3DFMT_INDEX32))
+    if (!Length || pSharedHandle || !IsBufferPool(Pool, Usage) || !IsIndexFormat(Format))
         return D3DERR_INVALIDCALL;
     *ppIndexBuffer = new IndexBuffer(*this, Length, Usage, Format, Pool);
     return D3D_OK;

@@ -6,6 +6,17 @@
 
 namespace d3d9 {
 
+inline bool IsIndexFormat(D3DFORMAT format)
+{
+    return format == D3DFMT_INDEX16 || format == D3DFMT_INDEX32;
+}
+
+// GL_UNSIGNED_SHORT or GL_UNSIGNED_INT.
+inline GLenum GlIndexType(D3DFORMAT format)
+{
+    return format == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+}
+
 class IndexBuffer final : public BufferObject<IDirect3DIndexBuffer9> {
 public:
     IndexBuffer(Device& device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool);
@@ -14,8 +25,7 @@ public:
     STDMETHOD(GetDesc)(D3DINDEXBUFFER_DESC* pDesc) override;
 
     // ---- the layer's own
-    // GL_UNSIGNED_SHORT or GL_UNSIGNED_INT.
-    GLenum GlIndexType() const { return m_Format == D3DFMT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT; }
+    GLenum GlIndexType() const { return d3d9::GlIndexType(m_Format); }
     UINT IndexSize() const { return m_Format == D3DFMT_INDEX32 ? 4 : 2; }
 
 protected:
