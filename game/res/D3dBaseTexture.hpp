@@ -22,6 +22,10 @@ public:
     bool IsMipMappingDisabled() const { return m_DisableMipMapping; }
 
 protected:
+    // Both kinds are made in the managed pool, which keeps them across device resets.
+    void OnResetDevice() override {}
+    void OnLostDevice() override {}
+
     IDirect3DBaseTexture9* m_BaseTexture = nullptr;
     std::wstring m_FileName;
     bool m_DisableMipMapping;

@@ -21,8 +21,6 @@ public:
 protected:
     void OnDeviceCreate() override;
     void OnDeviceDestroy() override;
-    void OnResetDevice() override {}
-    void OnLostDevice() override {}
 
 private:
     void ReleaseTexture();
