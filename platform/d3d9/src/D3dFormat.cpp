@@ -147,6 +147,12 @@ UINT RowCount(const FORMAT_INFO& info, UINT height)
     return (height + info.blockHeight - 1) / info.blockHeight;
 }
 
+bool IsInside(const RECT& rect, UINT width, UINT height)
+{
+    return rect.left >= 0 && rect.top >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
+           static_cast<UINT>(rect.right) <= width && static_cast<UINT>(rect.bottom) <= height;
+}
+
 bool IsBlockAligned(const FORMAT_INFO& info, const RECT& rect, UINT width, UINT height)
 {
     const LONG bw = static_cast<LONG>(info.blockWidth);

@@ -46,6 +46,8 @@ bool PackColor(D3DFORMAT format, D3DCOLOR color, DWORD& pixel);
 UINT RowPitch(const FORMAT_INFO& info, UINT width);
 // Rows of memory of a surface of the given height (block rows for block formats).
 UINT RowCount(const FORMAT_INFO& info, UINT height);
+// Whether a rectangle is not empty and lies in a width × height surface.
+bool IsInside(const RECT& rect, UINT width, UINT height);
 // Whether a rectangle of a width × height surface starts on a block and ends
 // on one or at the edge, as a lock of a block format must.
 bool IsBlockAligned(const FORMAT_INFO& info, const RECT& rect, UINT width, UINT height);

@@ -100,12 +100,6 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC* pDesc)
     return D3D_OK;
 }
 
-bool Surface::Contains(const RECT& rect) const
-{
-    return rect.left >= 0 && rect.top >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
-           static_cast<UINT>(rect.right) <= m_Width && static_cast<UINT>(rect.bottom) <= m_Height;
-}
-
 bool Surface::WaitForFill(bool wait)
 {
     if (!m_Fence)
@@ -124,7 +118,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* pLockedRect, CONST RECT* pRect, DWORD 
     if (m_Container)
         return m_Container->LockLevel(m_Face, m_Level, pLockedRect, pRect, Flags);
     if (!pLockedRect || m_Locked ||
-        (pRect && (!Contains(*pRect) || !IsBlockAligned(m_Format, *pRect, m_Width, m_Height))))
+        (pRect && (!IsInside(*pRect, m_Width, m_Height) || !IsBlockAligned(m_Format, *pRect, m_Width, m_Height))))
         return D3DERR_INVALIDCALL;
     if (m_Storage == Storage::Renderbuffer || (m_Storage == Storage::Texture && !m_Lockable))
         return D3DERR_INVALIDCALL;
@@ -179,7 +173,8 @@ HRESULT Surface::Fill(const RECT* rect, D3DCOLOR color)
 {
     const RECT whole{0, 0, static_cast<LONG>(m_Width), static_cast<LONG>(m_Height)};
     const RECT r = rect ? *rect : whole;
-    if (!Contains(r) || m_Locked || m_Storage == Storage::Renderbuffer || m_Storage == Storage::TextureLevel)
+    if (!IsInside(r, m_Width, m_Height) || m_Locked || m_Storage == Storage::Renderbuffer ||
+        m_Storage == Storage::TextureLevel)
         return D3DERR_INVALIDCALL;
     DWORD pixel = 0;
     if (!PackColor(m_Format.format, color, pixel))

@@ -53,7 +53,6 @@ public:
     void ReadInto(BYTE* bits, UINT pitch) const;
     // Takes a render target's contents into this memory surface (same size and format).
     void CopyFrom(const Surface& renderTarget);
-    bool Contains(const RECT& rect) const;
 
 protected:
     bool IsInterface(REFIID riid) const override

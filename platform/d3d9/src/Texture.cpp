@@ -157,10 +157,7 @@ HRESULT Texture::LockLevel(UINT face, UINT level, D3DLOCKED_RECT* locked, const 
         return D3DERR_INVALIDCALL;
     const RECT whole{0, 0, static_cast<LONG>(l->width), static_cast<LONG>(l->height)};
     const RECT r = rect ? *rect : whole;
-    if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom || static_cast<UINT>(r.right) > l->width ||
-        static_cast<UINT>(r.bottom) > l->height)
-        return D3DERR_INVALIDCALL;
-    if (!IsBlockAligned(m_Format, r, l->width, l->height))
+    if (!IsInside(r, l->width, l->height) || !IsBlockAligned(m_Format, r, l->width, l->height))
         return D3DERR_INVALIDCALL;
     locked->Pitch = static_cast<INT>(l->pitch);
     locked->pBits = l->bits.data() + static_cast<std::size_t>(r.top) / m_Format.blockHeight * l->pitch +
