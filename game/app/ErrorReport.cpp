@@ -104,7 +104,7 @@ void WriteErrorReport(const common::Error& error, HWND owner)
     try {
         path = g_Paths.GetUserFile(REPORT_FILE_NAME);
         std::vector<std::wstring> lines = GetErrorReportLines(GetErrorReportEnvironment(), error);
-        common::FileStream file(path, 0, false);
+        common::FileStream file(path, common::FileStream::MODE_WRITE, false);
         try {
             for (const std::wstring& line : lines) {
                 const std::string bytes = ToReportBytes(line) + "\r\n";

@@ -68,7 +68,7 @@ bool HighScores::LoadFromFile(const std::wstring& path)
 {
     try {
         LogData((common::Formatter(L"Loading high scores from \"#\"") % path).str());
-        common::FileStream file(path, 2, true);
+        common::FileStream file(path, common::FileStream::MODE_READ, true);
         MustReadMagic(file, MAGIC);
         const std::uint32_t tableCount = MustReadLittleEndian<std::uint32_t>(file);
         if (tableCount != m_Tables.size())

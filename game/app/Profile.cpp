@@ -76,7 +76,7 @@ void Profile::Load(const std::wstring& path)
 {
     try {
         LogData((common::Formatter(L"Loading profile from \"#\"") % path).str());
-        common::FileStream file(path, 2, true);
+        common::FileStream file(path, common::FileStream::MODE_READ, true);
         MustReadMagic(file, MAGIC);
         m_FurthestTitleset = MustReadLittleEndian<std::uint32_t>(file);
         m_FurthestLevel = MustReadLittleEndian<std::uint32_t>(file);

@@ -17,7 +17,7 @@ void SaveFileSafely(const std::wstring& path, const std::function<void(common::S
     const std::wstring temporary = path + L".tmp";
     try {
         {
-            common::FileStream file(temporary, 0, true);
+            common::FileStream file(temporary, common::FileStream::MODE_WRITE, true);
             write(file);
             file.Flush();
         }

@@ -7,7 +7,7 @@
 
 VFS_CompressedStream::VFS_CompressedStream(const std::wstring& archivePath, std::uint32_t offset,
                                            std::uint32_t uncompressedSize, std::uint32_t storedSize)
-    : m_Archive(std::make_unique<common::FileStream>(archivePath, 2, false))
+    : m_Archive(std::make_unique<common::FileStream>(archivePath, common::FileStream::MODE_READ, false))
 {
     m_Archive->SetPos(offset);
     m_Stored = std::make_unique<common::LimitOverlayStream>(m_Archive.get(), 0, storedSize);

@@ -31,13 +31,13 @@ bool VFS_Dir::GetDiskFileSize(const std::wstring& path, std::uint32_t* size)
         return false;
     }
     if (size != nullptr)
-        *size = common::FileStream(path, 2, false).GetSize();
+        *size = common::FileStream(path, common::FileStream::MODE_READ, false).GetSize();
     return true;
 }
 
 std::uint32_t VFS_Dir::ReadDiskFile(const std::wstring& path, void* data, std::uint32_t bytes)
 {
-    common::FileStream file(path, 2, true);
+    common::FileStream file(path, common::FileStream::MODE_READ, true);
     return ReadUpTo(file, data, bytes);
 }
 
@@ -74,7 +74,7 @@ std::uint32_t VFS_Dir::CopyTo(const std::wstring& name, common::Stream& destinat
 {
     const std::wstring path = MakePath(name);
     try {
-        common::FileStream file(path, 2, true);
+        common::FileStream file(path, common::FileStream::MODE_READ, true);
         common::CopyStream(destination, file);
         return file.GetSize();
     } catch (common::Error& error) {
@@ -87,7 +87,7 @@ void VFS_Dir::ReadAll(const std::wstring& name, std::string& out)
 {
     const std::wstring path = MakePath(name);
     try {
-        common::FileStream file(path, 2, true);
+        common::FileStream file(path, common::FileStream::MODE_READ, true);
         out = file.ReadAll();
     } catch (common::Error& error) {
         error.AddLine(L"Cannot read file to string: " + name, SOURCE, __LINE__);

@@ -41,7 +41,7 @@ VFS_File::~VFS_File() = default;
 
 void VFS_File::Load()
 {
-    m_Archive = std::make_unique<common::FileStream>(m_Path, 2, false);
+    m_Archive = std::make_unique<common::FileStream>(m_Path, common::FileStream::MODE_READ, false);
     unsigned char header[QVFS_HEADER_SIZE];
     m_Archive->MustRead(header, sizeof QVFS_MAGIC);
     if (VFS_CompareMagic(header, sizeof QVFS_MAGIC) != 0)

@@ -6,7 +6,8 @@
 
 VFS_UncompressedStream::VFS_UncompressedStream(const std::wstring& archivePath, std::uint32_t offset,
                                                std::uint32_t size)
-    : m_Archive(std::make_unique<common::FileStream>(archivePath, 2, false)), m_Offset(offset), m_Size(size)
+    : m_Archive(std::make_unique<common::FileStream>(archivePath, common::FileStream::MODE_READ, false)),
+      m_Offset(offset), m_Size(size)
 {
 }
 
