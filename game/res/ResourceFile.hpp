@@ -1,4 +1,4 @@
-// What the Direct3D resources share when they load: a data file read whole,
+// What the resources share when they load: a data file read whole,
 // the resource manager's log line, and the text an effect parameter is looked
 // up by.
 #pragma once

@@ -2,10 +2,10 @@
 
 #include "Common/Error.hpp"
 #include "Common/Formatter.hpp"
-#include "Common/Log.hpp"
 #include "Common/Strings.hpp"
 #include "Common/Tokenizer.hpp"
 #include "game/res/DefinitionReader.hpp"
+#include "game/res/ResourceFile.hpp"
 #include "game/sound/MyFile.hpp"
 #include "game/sound/SoundDevice.hpp"
 #include "game/sound/SoundGroups.hpp"
@@ -102,11 +102,10 @@ audiere::FileFormat Sound::GetFileFormat() const
 void Sound::OnLoad()
 {
     const bool streaming = m_Pimpl->FileFormat == audiere::FF_OGG;
-    if (g_Log != nullptr)
-        g_Log->Write(common::LOG_RESMNGR,
-                     (common::Formatter(streaming ? L"Loading sound stream from \"#\"" : L"Loading sound from \"#\"") %
-                      m_Pimpl->FileName)
-                         .str());
+    res::LogResource(
+        (common::Formatter(streaming ? L"Loading sound stream from \"#\"" : L"Loading sound from \"#\"") %
+         m_Pimpl->FileName)
+            .str());
     const audiere::FilePtr file(new MyFile(m_Pimpl->FileName));
     const audiere::SampleSourcePtr source(audiere::OpenSampleSource(file, m_Pimpl->FileFormat));
     m_Pimpl->Stream = audiere::OpenSound(g_Device, source, streaming);
