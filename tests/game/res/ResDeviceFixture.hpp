@@ -214,9 +214,8 @@ inline bool LayerHasCursor()
 
 } // namespace restest
 
-// Skips the rest of a test while the layer lacks the call it needs.
+// Ends a test that needs a call the layer fails to carry out.
 #define REQUIRE_LAYER(probe, call)                                                                                     \
     do {                                                                                                               \
-        if (!(probe))                                                                                                  \
-            GTEST_SKIP() << "the Direct3D layer does not carry out " << (call) << " yet";                             \
+        ASSERT_TRUE(probe) << "the Direct3D layer does not carry out " << (call);                                      \
     } while (0)

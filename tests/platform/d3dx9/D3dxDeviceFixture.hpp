@@ -1,6 +1,6 @@
 // A window with a windowed Direct3D 9 device for the D3DX tests, probes that
-// skip a test while the device lacks a call it needs, and a read-back of the
-// back buffer through the Direct3D calls a game would use.
+// fail a test whose device does not carry out a call it needs, and a read-back
+// of the back buffer through the Direct3D calls a game would use.
 #pragma once
 
 #include <string>
@@ -176,9 +176,9 @@ protected:
     static inline int s_Classes = 0;
 };
 
-#define SKIP_WITHOUT(missing)                                                                                 \
-    do {                                                                                                      \
-        const std::string call = (missing);                                                                   \
-        if (!call.empty())                                                                                    \
-            GTEST_SKIP() << call << " does not work in the Direct3D 9 layer yet";                            \
+#define REQUIRE_WORKING(missing)                                                                                      \
+    do {                                                                                                              \
+        const std::string call = (missing);                                                                           \
+        if (!call.empty())                                                                                            \
+            FAIL() << call << " does not work in the Direct3D 9 layer";                                               \
     } while (0)

@@ -108,7 +108,7 @@ TEST_F(FontDrawing, EmptyTextDrawsNothingAndAnswersZero)
 
 TEST_F(FontDrawing, GlyphsLandWhereTheFormatAsks)
 {
-    SKIP_WITHOUT(MissingDrawCall());
+    REQUIRE_WORKING(MissingDrawCall());
     TEXTMETRICW tm{};
     ASSERT_TRUE(m_Font->GetTextMetricsW(&tm));
     const RECT rect{20, 10, 140, 110};
@@ -148,7 +148,7 @@ TEST_F(FontDrawing, GlyphsLandWhereTheFormatAsks)
 
 TEST_F(FontDrawing, TextIsCutToTheRectangleUnlessNoClip)
 {
-    SKIP_WITHOUT(MissingDrawCall());
+    REQUIRE_WORKING(MissingDrawCall());
     const RECT narrow{60, 20, 75, 60};
     Draw(L"WWWWWW", narrow, DT_CENTER);
     const BOX clipped = Lit();
@@ -163,7 +163,7 @@ TEST_F(FontDrawing, TextIsCutToTheRectangleUnlessNoClip)
 
 TEST_F(FontDrawing, LinesStackAndColourCarriesItsAlpha)
 {
-    SKIP_WITHOUT(MissingDrawCall());
+    REQUIRE_WORKING(MissingDrawCall());
     TEXTMETRICW tm{};
     ASSERT_TRUE(m_Font->GetTextMetricsW(&tm));
     const RECT rect{10, 10, 150, 110};
@@ -184,7 +184,7 @@ TEST_F(FontDrawing, LinesStackAndColourCarriesItsAlpha)
 
 TEST_F(FontDrawing, TransformsPlayNoPartAndStatesAreLeftAsFound)
 {
-    SKIP_WITHOUT(MissingDrawCall());
+    REQUIRE_WORKING(MissingDrawCall());
     D3DMATRIX squash{};
     squash._11 = 0.1f;
     squash._22 = 0.1f;
@@ -222,7 +222,7 @@ TEST_F(FontDrawing, TransformsPlayNoPartAndStatesAreLeftAsFound)
 
 TEST_F(FontDrawing, FontOutlivesADeviceReset)
 {
-    SKIP_WITHOUT(MissingDrawCall());
+    REQUIRE_WORKING(MissingDrawCall());
     const RECT rect{10, 10, 150, 110};
     Draw(L"Řež", rect, DT_LEFT);
     const BOX before = Lit();

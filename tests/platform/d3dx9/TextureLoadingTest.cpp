@@ -58,7 +58,7 @@ TEST(ImageInfo, FromFileInMemoryNeedsNoDevice)
 
 TEST_F(TextureLoading, DefaultsRoundUpToPowersOfTwoWithAFullChain)
 {
-    SKIP_WITHOUT(MissingTextureCall());
+    REQUIRE_WORKING(MissingTextureCall());
     D3DXIMAGE_INFO info{};
     IDirect3DTexture9* texture = Load(EncodePng(std::vector<std::uint32_t>(100 * 30, 0xFF336699), 100, 30, 3),
                                       D3DX_DEFAULT, D3DFMT_UNKNOWN, 0, &info);
@@ -81,7 +81,7 @@ TEST_F(TextureLoading, DefaultsRoundUpToPowersOfTwoWithAFullChain)
 
 TEST_F(TextureLoading, DisabledMipMappingGivesOneLevel)
 {
-    SKIP_WITHOUT(MissingTextureCall());
+    REQUIRE_WORKING(MissingTextureCall());
     IDirect3DTexture9* texture = Load(EncodePng(Pattern(64, 64), 64, 64, 4), 1, D3DFMT_UNKNOWN, 0);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetLevelCount(), 1u);
@@ -92,7 +92,7 @@ TEST_F(TextureLoading, DisabledMipMappingGivesOneLevel)
 
 TEST_F(TextureLoading, KeyColourTexelsBecomeTransparentBlack)
 {
-    SKIP_WITHOUT(MissingTextureCall());
+    REQUIRE_WORKING(MissingTextureCall());
     std::vector<std::uint32_t> pixels(16, 0xFF00FF00);
     pixels[5] = 0xFFFF00FF;
     pixels[6] = 0xFF000000;
@@ -114,7 +114,7 @@ TEST_F(TextureLoading, KeyColourTexelsBecomeTransparentBlack)
 
 TEST_F(TextureLoading, DdsLevelsAndFormatComeFromTheFile)
 {
-    SKIP_WITHOUT(MissingTextureCall());
+    REQUIRE_WORKING(MissingTextureCall());
     const Bytes level0 = Blocks(SolidDxt1Block(0xF800), 4), level1 = SolidDxt1Block(0x07E0),
                 level2 = SolidDxt1Block(0x001F), level3 = SolidDxt1Block(0xFFFF);
     const Bytes dds = Dds(DdsFourCCSpec(D3DFMT_DXT1, 8, 8, 4), Concat({level0, level1, level2, level3}));
@@ -138,7 +138,7 @@ TEST_F(TextureLoading, DdsLevelsAndFormatComeFromTheFile)
 
 TEST_F(TextureLoading, NamedFormatsAreConvertedTo)
 {
-    SKIP_WITHOUT(MissingTextureCall());
+    REQUIRE_WORKING(MissingTextureCall());
     const Bytes png = EncodePng(std::vector<std::uint32_t>(64, 0xFFFF0000), 8, 8, 4);
     for (D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_A4R4G4B4, D3DFMT_DXT5}) {
         SCOPED_TRACE(format);
@@ -170,7 +170,7 @@ TEST_F(TextureLoading, DamagedFilesFailWithoutATexture)
 
 TEST_F(TextureLoading, DynamicDefaultPoolTexturesAreFilledDirectly)
 {
-    SKIP_WITHOUT(MissingTextureCall());
+    REQUIRE_WORKING(MissingTextureCall());
     const Bytes png = EncodePng(Pattern(8, 8), 8, 8, 4);
     IDirect3DTexture9* texture = nullptr;
     ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_Device, png.data(), static_cast<UINT>(png.size()), 0, 0, 1,
@@ -184,7 +184,7 @@ TEST_F(TextureLoading, DynamicDefaultPoolTexturesAreFilledDirectly)
 
 TEST_F(TextureLoading, StaticDefaultPoolTexturesAreFilledThroughSystemMemory)
 {
-    SKIP_WITHOUT(MissingUpdateTextureCall());
+    REQUIRE_WORKING(MissingUpdateTextureCall());
     const Bytes png = EncodePng(Pattern(8, 8), 8, 8, 4);
     IDirect3DTexture9* texture = nullptr;
     ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_Device, png.data(), static_cast<UINT>(png.size()), 0, 0, 0, 0,
@@ -198,7 +198,7 @@ TEST_F(TextureLoading, StaticDefaultPoolTexturesAreFilledThroughSystemMemory)
 
 TEST_F(TextureLoading, CubeTextureFromACubeDds)
 {
-    SKIP_WITHOUT(MissingCubeTextureCall());
+    REQUIRE_WORKING(MissingCubeTextureCall());
     DDS_SPEC spec = DdsArgbSpec(4, 4, 1);
     spec.caps2 = DDS_CUBE_ALL_FACES;
     Bytes texels;
