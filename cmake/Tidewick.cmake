@@ -44,3 +44,18 @@ function(tidewick_add_bench name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# The program folder the build lays out beside the game's executable: "I18n.dat",
+# "Config.Defaults.cfg", "GameData.qvfs" and, for development, the plain
+# "GameData" folder it is packed from.
+set(TIDEWICK_PROGRAM_DIR ${CMAKE_BINARY_DIR}/program)
+set(TIDEWICK_GAMEDATA_DIR ${TIDEWICK_PROGRAM_DIR}/GameData)
+
+# tidewick_add_gamedata(TARGET <target> FILES <files...>)
+# Registers generated game-data files (absolute paths under TIDEWICK_GAMEDATA_DIR)
+# and the custom target that makes them; the data layout depends on all of them.
+function(tidewick_add_gamedata)
+  cmake_parse_arguments(G "" "TARGET" "FILES" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY TIDEWICK_GAMEDATA_TARGETS ${G_TARGET})
+  set_property(GLOBAL APPEND PROPERTY TIDEWICK_GAMEDATA_FILES ${G_FILES})
+endfunction()
