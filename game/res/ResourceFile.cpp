@@ -11,10 +11,7 @@ namespace res {
 
 std::vector<unsigned char> ReadResourceFile(const std::wstring& fileName)
 {
-    std::vector<unsigned char> bytes(VFS_GetFileSize(g_Vfs, fileName));
-    if (!bytes.empty())
-        VFS_ReadFile(g_Vfs, fileName, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    return bytes;
+    return VFS_ReadWholeBinaryFile(g_Vfs, fileName);
 }
 
 void LogResource(const std::wstring& text)

@@ -22,17 +22,14 @@ VFS_Dir::VFS_Dir(const std::wstring& folder) : m_Folder(folder)
 
 bool VFS_Dir::GetDiskFileSize(const std::wstring& path, std::uint32_t* size)
 {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    // The size comes from the directory entry, so reading the file after it
+    // opens the file only once.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
         return false;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        if (size != nullptr)
-            *size = 0;
-        return false;
-    }
     if (size != nullptr)
-        *size = common::FileStream(path, common::FileStream::MODE_READ, false).GetSize();
-    return true;
+        *size = data.nFileSizeLow;
+    return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 std::uint32_t VFS_Dir::ReadDiskFile(const std::wstring& path, void* data, std::uint32_t bytes)

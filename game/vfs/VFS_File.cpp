@@ -4,6 +4,7 @@
 
 #include "Common/Error.hpp"
 #include "Common/FileStream.hpp"
+#include "Common/Formatter.hpp"
 #include "Common/LimitOverlayStream.hpp"
 #include "Common/MD5.hpp"
 #include "Common/Strings.hpp"
@@ -51,9 +52,16 @@ void VFS_File::Load()
 
     // Every number is tested against the file before it sizes a buffer or
     // places a read.
+    // A table longer than the file is refused before anything is allocated for
+    // it, with the message its short read would give.
     const std::uint64_t fileSize = m_Archive->GetSize();
-    if (QVFS_HEADER_SIZE + static_cast<std::uint64_t>(QVFS_ENTRY_SIZE) * count > fileSize)
-        throw common::Error(L"Invalid entry table.", SOURCE, __LINE__);
+    const std::uint64_t tableBytes = static_cast<std::uint64_t>(QVFS_ENTRY_SIZE) * count;
+    if (QVFS_HEADER_SIZE + tableBytes > fileSize)
+        throw common::Error(
+            (common::Formatter(L"Stream read error: #/# bytes read.") % std::to_wstring(fileSize - QVFS_HEADER_SIZE) %
+             std::to_wstring(tableBytes))
+                .str(),
+            SOURCE, __LINE__);
     std::vector<unsigned char> table(static_cast<std::size_t>(QVFS_ENTRY_SIZE) * count);
     m_Archive->MustRead(table.data(), static_cast<std::uint32_t>(table.size()));
     m_Entries.reserve(count);

@@ -1,13 +1,16 @@
 #include "game/vfs/VfsOperations.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include <windows.h>
 
 #include "Common/Error.hpp"
+#include "Common/FileStream.hpp"
 #include "Common/Formatter.hpp"
 #include "Common/Log.hpp"
 #include "Common/MemoryStream.hpp"
+#include "Common/Stream.hpp"
 #include "Common/Strings.hpp"
 #include "Common/UnicodeFile.hpp"
 #include "game/vfs/VFS_Dir.hpp"
@@ -37,6 +40,38 @@ std::uint32_t ReadAnyFile(VFS* vfs, const std::wstring& name, void* data, std::u
     if (common::IsAbsolutePath(name))
         return VFS_Dir::ReadDiskFile(name, data, bytes);
     return vfs->Read(name, data, bytes);
+}
+
+// Collects what a copy writes, up to a limit.
+class BufferSink : public common::Stream {
+public:
+    BufferSink(std::vector<unsigned char>& bytes, std::uint32_t limit) : m_Bytes(bytes), m_Limit(limit) {}
+
+    void Write(const void* data, std::uint32_t bytes) override
+    {
+        const auto* begin = static_cast<const unsigned char*>(data);
+        m_Bytes.insert(m_Bytes.end(), begin, begin + std::min<std::size_t>(bytes, m_Limit - m_Bytes.size()));
+    }
+
+private:
+    std::vector<unsigned char>& m_Bytes;
+    std::size_t m_Limit;
+};
+
+// The first size bytes of the file, or fewer when it holds fewer. The buffer
+// grows with the bytes that arrive, so an archive entry takes the memory its
+// data fills, never what its declared size claims.
+std::vector<unsigned char> ReadAnyFileBytes(VFS* vfs, const std::wstring& name, std::uint32_t size)
+{
+    std::vector<unsigned char> bytes;
+    BufferSink sink(bytes, size);
+    if (common::IsAbsolutePath(name)) {
+        common::FileStream file(name, common::FileStream::MODE_READ, true);
+        common::CopyStream(sink, file);
+    } else {
+        vfs->CopyTo(name, sink);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -69,13 +104,23 @@ void VFS_ReadFile(VFS* vfs, const std::wstring& name, void* data, std::uint32_t 
                             __LINE__);
 }
 
+std::vector<unsigned char> VFS_ReadWholeBinaryFile(VFS* vfs, const std::wstring& name)
+{
+    const std::uint32_t size = VFS_GetFileSize(vfs, name);
+    std::vector<unsigned char> bytes = ReadAnyFileBytes(vfs, name, size);
+    if (bytes.size() < size)
+        throw common::Error((common::Formatter(L"Cannot read # bytes from file: #") % size % name).str(), SOURCE,
+                            __LINE__);
+    return bytes;
+}
+
 std::wstring VFS_ReadWholeFile(VFS* vfs, const std::wstring& name)
 {
     std::uint32_t size = 0;
     if (!GetAnyFileSize(vfs, name, size))
         throw common::Error(L"Cannot obtain file size for: " + name, SOURCE, __LINE__);
-    std::vector<unsigned char> buffer(size);
-    if (ReadAnyFile(vfs, name, buffer.data(), size) < size)
+    std::vector<unsigned char> buffer = ReadAnyFileBytes(vfs, name, size);
+    if (buffer.size() < size)
         throw common::Error(L"Error while reading from file: " + name, SOURCE, __LINE__);
     common::MemoryStream stream(size, buffer.data());
     std::wstring text;

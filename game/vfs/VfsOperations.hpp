@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class VFS;
 namespace common {
@@ -21,6 +22,10 @@ VFS* OpenVFS(const std::wstring& path);
 std::uint32_t VFS_GetFileSize(VFS* vfs, const std::wstring& name);
 // Throws unless all the bytes came.
 void VFS_ReadFile(VFS* vfs, const std::wstring& name, void* data, std::uint32_t bytes);
+// The whole file for the readers of binary data: its size as VFS_GetFileSize
+// gives it, then all those bytes as VFS_ReadFile demands them. Memory follows
+// the bytes that really arrive, not the size an archive entry declares.
+std::vector<unsigned char> VFS_ReadWholeBinaryFile(VFS* vfs, const std::wstring& name);
 // The whole file as UTF-16LE text, a leading FF FE skipped.
 std::wstring VFS_ReadWholeFile(VFS* vfs, const std::wstring& name);
 // Gives a stream recorded in the VFS back to it; deletes any other.

@@ -350,6 +350,31 @@ DWORD GetFileAttributesW(LPCWSTR lpFileName)
     return win32::AttributesOf(info, BaseName(hostPath));
 }
 
+BOOL GetFileAttributesExW(LPCWSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfoLevelId, LPVOID lpFileInformation)
+{
+    if (fInfoLevelId != GetFileExInfoStandard || lpFileInformation == nullptr)
+        return Fail(ERROR_INVALID_PARAMETER);
+    std::string hostPath;
+    if (!win32::ResolveExisting(lpFileName, hostPath))
+        return FALSE;
+    struct stat info;
+    if (stat(hostPath.c_str(), &info) != 0 && lstat(hostPath.c_str(), &info) != 0) {
+        win32::SetLastErrorFromErrno();
+        return FALSE;
+    }
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    data.dwFileAttributes = win32::AttributesOf(info, BaseName(hostPath));
+    data.ftCreationTime = win32::ToFileTime(info.st_ctim);
+    data.ftLastAccessTime = win32::ToFileTime(info.st_atim);
+    data.ftLastWriteTime = win32::ToFileTime(info.st_mtim);
+    if (!S_ISDIR(info.st_mode)) {
+        data.nFileSizeHigh = static_cast<DWORD>(static_cast<ULONGLONG>(info.st_size) >> 32);
+        data.nFileSizeLow = static_cast<DWORD>(info.st_size);
+    }
+    *static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(lpFileInformation) = data;
+    return TRUE;
+}
+
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES)
 {
     std::string hostPath;

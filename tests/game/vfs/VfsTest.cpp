@@ -1,8 +1,11 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -305,11 +308,13 @@ TEST_F(VfsSample, DamagedHeadersAndTablesFailAtOpen)
         {"bad magic", [](std::string& a) { a[7] = '1'; }, L"Invalid file header."},
         {"cut count", [](std::string& a) { a.resize(10); }, L"Stream read error: 2/4 bytes read."},
         {"cut table", [](std::string& a) { a.resize(QVFS_HEADER_SIZE + 2 * QVFS_ENTRY_SIZE + 5); },
-         L"Invalid entry table."},
-        {"count too large", [&](std::string& a) { setU32(a, 8, 0xFFFFFFFFu); }, L"Invalid entry table."},
+         L"Stream read error: 69/" + std::to_wstring(QVFS_ENTRY_SIZE * m_Files.size()) + L" bytes read."},
+        {"count too large", [&](std::string& a) { setU32(a, 8, 0xFFFFFFFFu); },
+         L"Stream read error: " + std::to_wstring(good.size() - QVFS_HEADER_SIZE) + L"/137438953440 bytes read."},
         {"count just too large",
          [&](std::string& a) { setU32(a, 8, static_cast<std::uint32_t>((a.size() - QVFS_HEADER_SIZE) / 32 + 1)); },
-         L"Invalid entry table."},
+         L"Stream read error: " + std::to_wstring(good.size() - QVFS_HEADER_SIZE) + L"/" +
+             std::to_wstring(((good.size() - QVFS_HEADER_SIZE) / 32 + 1) * 32) + L" bytes read."},
         {"offset past the end", [&](std::string& a) { setU32(a, firstEntry + 16, static_cast<std::uint32_t>(a.size() + 1)); },
          L"Entry data lies beyond the end of the file."},
         {"offset wrapping round", [&](std::string& a) { setU32(a, firstEntry + 16, 0xFFFFFFF0u); },
@@ -400,6 +405,53 @@ TEST_F(VfsSample, DamagedCompressedEntriesFailWhenRead)
         vfs.ReadAll(L"Titleset1\\Sub\\Level01.map", text);
         EXPECT_EQ(text, m_Files[6].Bytes);
     }
+}
+
+// The largest resident size the process has had, in bytes.
+std::uint64_t PeakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+TEST_F(VfsSample, EntryClaimingMoreThanItInflatesToTakesOnlyTheMemoryOfItsData)
+{
+    // Random nibbles compress to about half, so the entry is stored compressed.
+    std::string grain(512 * 1024, '\0');
+    std::mt19937 random(7);
+    for (char& ch : grain)
+        ch = static_cast<char>(random() & 0x0F);
+    const fs::path folder = m_Root / "Grain";
+    WriteBytes(folder / "Grain.bin", grain);
+    const fs::path archive = m_Root / "Grain.qvfs";
+    qvfspack::PackFolder(folder, archive);
+
+    std::string bytes = ReadBytes(archive);
+    unsigned char* raw = EntryOf(bytes, L"Grain.bin");
+    QVFS_ENTRY entry = QVFS_ENTRY::FromBytes(raw);
+    ASSERT_TRUE(entry.IsCompressed());
+    // Near the most a deflate stream can expand to: several hundred megabytes.
+    entry.UncompressedSize = entry.StoredSize * 1000;
+    entry.ToBytes(raw);
+    WriteBytes(archive, bytes);
+
+    VFS_File vfs(archive.wstring());
+    const std::uint64_t before = PeakResidentBytes();
+    const std::wstring claim = std::to_wstring(entry.UncompressedSize);
+    EXPECT_EQ(ErrorMessages([&] { VFS_ReadWholeBinaryFile(&vfs, L"Grain.bin"); }),
+              std::vector<std::wstring>{L"Cannot read " + claim + L" bytes from file: Grain.bin"});
+    EXPECT_EQ(ErrorMessages([&] { VFS_ReadWholeFile(&vfs, L"Grain.bin"); }),
+              std::vector<std::wstring>{L"Error while reading from file: Grain.bin"});
+    EXPECT_LT(PeakResidentBytes() - before, std::uint64_t{64} << 20);
+
+    // Told the truth, the same entry reads whole.
+    entry.UncompressedSize = static_cast<std::uint32_t>(grain.size());
+    entry.ToBytes(raw);
+    WriteBytes(archive, bytes);
+    VFS_File honest(archive.wstring());
+    const std::vector<unsigned char> read = VFS_ReadWholeBinaryFile(&honest, L"Grain.bin");
+    EXPECT_EQ(std::string(read.begin(), read.end()), grain);
 }
 
 TEST_F(VfsSample, EmptyArchiveHoldsNoFile)

@@ -464,6 +464,27 @@ TEST(Files, AttributesAndFolders)
     EXPECT_FALSE(std::filesystem::exists(folder.Host() / "Sub"));
 }
 
+TEST(Files, AttributeDataGivesTheSizeWithoutOpening)
+{
+    ScratchFolder folder;
+    WriteHostFile(folder.Host() / "data.bin", std::string(5000, 'x'));
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW(folder.Win(L"DATA.BIN").c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.dwFileAttributes, static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(data.nFileSizeLow, 5000u);
+    EXPECT_EQ(data.nFileSizeHigh, 0u);
+    EXPECT_NE(data.ftLastWriteTime.dwHighDateTime, 0u);
+
+    ASSERT_TRUE(GetFileAttributesExW(folder.Win().c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.dwFileAttributes, static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(data.nFileSizeLow, 0u);
+
+    EXPECT_FALSE(GetFileAttributesExW(folder.Win(L"none").c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(GetFileAttributesExW(folder.Win(L"data.bin").c_str(), GetFileExMaxInfoLevel, &data));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
 TEST(Files, NamesAreFoundRegardlessOfCaseAndSeparator)
 {
     ScratchFolder folder;
