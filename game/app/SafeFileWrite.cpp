@@ -1,5 +1,7 @@
 #include "game/app/SafeFileWrite.hpp"
 
+#include <memory>
+
 #include <windows.h>
 
 #include "Common/Error.hpp"
@@ -17,9 +19,18 @@ void SaveFileSafely(const std::wstring& path, const std::function<void(common::S
     const std::wstring temporary = path + L".tmp";
     try {
         {
-            common::FileStream file(temporary, common::FileStream::MODE_WRITE, true);
-            write(file);
-            file.Flush();
+            std::unique_ptr<common::FileStream> file;
+            try {
+                file = std::make_unique<common::FileStream>(temporary, common::FileStream::MODE_WRITE, true);
+            } catch (const common::Error&) {
+                // Reported as a plain save would report it, under the file's own
+                // name; the failed open's error code is still the thread's last.
+                common::Win32Error error(L"Cannot open file: " + path, SOURCE, __LINE__);
+                error.AddLine(L"Cannot create temporary file: " + temporary, SOURCE, __LINE__);
+                throw error;
+            }
+            write(*file);
+            file->Flush();
         }
         if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             throw common::Win32Error(L"Cannot replace file: " + path, SOURCE, __LINE__);
@@ -32,5 +43,10 @@ void SaveFileSafely(const std::wstring& path, const std::function<void(common::S
 
 void SaveUnicodeFileSafely(const std::wstring& path, const std::wstring& text)
 {
-    SaveFileSafely(path, [&text](common::Stream& stream) { common::SaveUnicodeStream(stream, text); });
+    try {
+        SaveFileSafely(path, [&text](common::Stream& stream) { common::SaveUnicodeStream(stream, text); });
+    } catch (common::Error& error) {
+        error.AddLine(L"Cannot save Unicode string to file: " + path, SOURCE, __LINE__);
+        throw;
+    }
 }

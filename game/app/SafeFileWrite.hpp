@@ -13,7 +13,10 @@ class Stream;
 
 // The writer fills the stream of the temporary file. Any failure (open, write,
 // rename) removes the temporary file and is rethrown; the old file stays whole.
+// The errors read as those of writing the file in place ("Cannot open file: "
+// and the path), with a line on the temporary file or the rename after them.
 void SaveFileSafely(const std::wstring& path, const std::function<void(common::Stream&)>& write);
 
-// A whole text as UTF-16LE with the byte-order mark FF FE, saved as above.
+// A whole text as UTF-16LE with the byte-order mark FF FE, saved as above;
+// errors end in "Cannot save Unicode string to file: " and the path.
 void SaveUnicodeFileSafely(const std::wstring& path, const std::wstring& text);

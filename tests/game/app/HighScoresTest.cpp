@@ -259,6 +259,13 @@ TEST_F(HighScoresTest, FailedSaveKeepsTheOldFileWhole)
     EXPECT_TRUE(log.Has(common::LOG_ERROR, L"Cannot write Unicode string to stream - longer than 255 characters."));
     EXPECT_EQ(h.GetEntryCount(0, 1), 1u) << "the tables in memory stay";
 
+    std::filesystem::create_directory(scratch.Host("scores.dat.tmp"));
+    log.Messages.clear();
+    h.SaveToFile(path);
+    EXPECT_EQ(apptest::ReadFile(host), old);
+    EXPECT_TRUE(log.Has(common::LOG_ERROR, L"] Cannot open file: " + path + L"\r\n")) << log.All();
+    std::filesystem::remove(scratch.Host("scores.dat.tmp"));
+
     log.Messages.clear();
     h.SaveToFile(scratch.Win(L"missing\\scores.dat"));
     EXPECT_TRUE(log.Has(common::LOG_ERROR, L"Cannot high scores to")) << log.All();

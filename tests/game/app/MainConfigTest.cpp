@@ -134,9 +134,34 @@ TEST_F(MainConfigTest, FailedSaveKeepsThePreviousFile)
         config.Save();
         FAIL() << "no error";
     } catch (const common::Error& e) {
-        EXPECT_EQ(MessagesOf(e).back(), L"Cannot save main configuration to file: " + UserPath());
+        const std::vector<std::wstring> messages = MessagesOf(e);
+        ASSERT_GE(messages.size(), 4u);
+        EXPECT_EQ(std::vector<std::wstring>(messages.end() - 4, messages.end()),
+                  (std::vector<std::wstring>{L"Cannot open file: " + UserPath(),
+                                             L"Cannot create temporary file: " + UserPath() + L".tmp",
+                                             L"Cannot save Unicode string to file: " + UserPath(),
+                                             L"Cannot save main configuration to file: " + UserPath()}));
     }
     EXPECT_EQ(ReadFile(UserHost()), saved);
+}
+
+TEST_F(MainConfigTest, FailedRenameKeepsTheSaveLines)
+{
+    MainConfig config(m_Paths);
+    config.Load();
+    std::filesystem::create_directories(UserHost() / "in-the-way");
+    try {
+        config.Save();
+        FAIL() << "no error";
+    } catch (const common::Error& e) {
+        const std::vector<std::wstring> messages = MessagesOf(e);
+        ASSERT_GE(messages.size(), 3u);
+        EXPECT_EQ(std::vector<std::wstring>(messages.end() - 3, messages.end()),
+                  (std::vector<std::wstring>{L"Cannot replace file: " + UserPath(),
+                                             L"Cannot save Unicode string to file: " + UserPath(),
+                                             L"Cannot save main configuration to file: " + UserPath()}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(UserHost("Config.cfg.tmp")));
 }
 
 // The defaults that ship in the program folder hold every key the game reads

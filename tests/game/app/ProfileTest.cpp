@@ -232,7 +232,7 @@ TEST_F(ProfileTest, FailedSaveKeepsTheOldFileWhole)
     p.Save(path);
     EXPECT_EQ(apptest::ReadFile(host), old);
     EXPECT_TRUE(log.Has(common::LOG_ERROR, L"Cannot save profile to \"" + path + L"\".")) << log.All();
-    EXPECT_TRUE(log.Has(common::LOG_ERROR, L"- ")) << "the error's lines follow";
+    EXPECT_TRUE(log.Has(common::LOG_ERROR, L"] Cannot open file: " + path + L"\r\n")) << log.All();
     EXPECT_EQ(p.GetFurthestLevel(), 1u) << "the profile in memory stays";
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Common/Error.hpp"
 #include "Common/Stream.hpp"
@@ -10,6 +11,7 @@
 
 namespace {
 
+using apptest::MessagesOf;
 using apptest::ReadFile;
 using apptest::Scratch;
 using apptest::TextOf;
@@ -68,8 +70,11 @@ TEST(SaveFileSafely, UnopenableTemporaryFileKeepsTheOldFile)
         SaveFileSafely(folder.Win(L"Config.cfg"), [&written](common::Stream&) { written = true; });
         FAIL() << "no error";
     } catch (const common::Error& e) {
-        EXPECT_NE(TextOf(e).find(L"Cannot open file: " + folder.Win(L"Config.cfg.tmp")), std::wstring::npos)
-            << TextOf(e);
+        // As a save in place would fail, then where it really failed.
+        const std::vector<std::wstring> messages = MessagesOf(e);
+        ASSERT_GE(messages.size(), 2u);
+        EXPECT_EQ(messages[messages.size() - 2], L"Cannot open file: " + folder.Win(L"Config.cfg"));
+        EXPECT_EQ(messages.back(), L"Cannot create temporary file: " + folder.Win(L"Config.cfg.tmp"));
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadFile(folder.Host("Config.cfg")), "old content");
