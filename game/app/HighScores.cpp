@@ -54,14 +54,23 @@ void HighScores::ClearTables()
     m_Tables.assign(static_cast<std::size_t>(TitlesetCount) * LevelCount, {});
 }
 
+std::size_t HighScores::TableIndex(std::uint32_t titleset, std::uint32_t level) const
+{
+    const std::size_t index = static_cast<std::size_t>(LevelCount) * titleset + level;
+    if (titleset >= TitlesetCount || level >= LevelCount || index >= m_Tables.size())
+        throw common::Error((common::Formatter(L"No high score table for titleset #, level #.") % titleset % level).str(),
+                            SOURCE, __LINE__);
+    return index;
+}
+
 std::vector<HIGH_SCORE_ENTRY>& HighScores::Table(std::uint32_t titleset, std::uint32_t level)
 {
-    return m_Tables[static_cast<std::size_t>(LevelCount) * titleset + level];
+    return m_Tables[TableIndex(titleset, level)];
 }
 
 const std::vector<HIGH_SCORE_ENTRY>& HighScores::Table(std::uint32_t titleset, std::uint32_t level) const
 {
-    return m_Tables[static_cast<std::size_t>(LevelCount) * titleset + level];
+    return m_Tables[TableIndex(titleset, level)];
 }
 
 bool HighScores::LoadFromFile(const std::wstring& path)
@@ -123,7 +132,12 @@ std::uint32_t HighScores::GetEntryCount(std::uint32_t titleset, std::uint32_t le
 
 const HIGH_SCORE_ENTRY& HighScores::GetEntry(std::uint32_t titleset, std::uint32_t level, std::uint32_t index) const
 {
-    return Table(titleset, level)[index];
+    const auto& table = Table(titleset, level);
+    if (index >= table.size())
+        throw common::Error(
+            (common::Formatter(L"No high score entry # for titleset #, level #.") % index % titleset % level).str(),
+            SOURCE, __LINE__);
+    return table[index];
 }
 
 bool HighScores::AddEntry(std::uint32_t titleset, std::uint32_t level, std::uint32_t score, const std::wstring& name,

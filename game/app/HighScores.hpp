@@ -30,8 +30,9 @@ public:
     // logged and leaves the old file as it was.
     void SaveToFile(const std::wstring& path) const;
 
+    // These and AddEntry throw for a titleset or level outside the tables.
     std::uint32_t GetEntryCount(std::uint32_t titleset, std::uint32_t level) const;
-    // Best first; index below GetEntryCount.
+    // Best first; an index from GetEntryCount on throws.
     const HIGH_SCORE_ENTRY& GetEntry(std::uint32_t titleset, std::uint32_t level, std::uint32_t index) const;
 
     // True when the score enters the table, with its place from 0; stamped with
@@ -47,6 +48,8 @@ private:
     std::vector<std::vector<HIGH_SCORE_ENTRY>> m_Tables;
 
     void ClearTables();
+    // A titleset or level outside the tables throws.
+    std::size_t TableIndex(std::uint32_t titleset, std::uint32_t level) const;
     std::vector<HIGH_SCORE_ENTRY>& Table(std::uint32_t titleset, std::uint32_t level);
     const std::vector<HIGH_SCORE_ENTRY>& Table(std::uint32_t titleset, std::uint32_t level) const;
 };

@@ -8,12 +8,25 @@
 namespace {
 
 const wchar_t* const SOURCE = L"I18n";
+const wchar_t* const FILE_NAME = L"I18n.dat";
+
+// A program folder that cannot be found fails as the load of the table does,
+// naming the file that was wanted.
+std::wstring ProgramTablePath()
+{
+    try {
+        return g_Paths.GetProgramFile(FILE_NAME);
+    } catch (common::Error& e) {
+        e.AddLine(std::wstring(L"Cannot load I18n data from file: ") + FILE_NAME, SOURCE, __LINE__);
+        throw;
+    }
+}
 
 } // namespace
 
 I18n& I18n::Instance()
 {
-    static I18n instance(g_Paths.GetProgramFile(L"I18n.dat"));
+    static I18n instance(ProgramTablePath());
     return instance;
 }
 

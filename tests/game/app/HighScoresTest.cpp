@@ -101,6 +101,32 @@ TEST_F(HighScoresTest, NewScoresTakeTheirPlaceAndPushOutTheLast)
     }
 }
 
+TEST_F(HighScoresTest, TitlesetsAndLevelsOutsideTheTablesAreRefused)
+{
+    HighScores h;
+    Fill(h, 1, 0, {50});
+    std::uint32_t place = 77;
+    // Level 3 of titleset 0 would be the first table of titleset 1.
+    const struct {
+        std::uint32_t Titleset, Level;
+    } outside[] = {{2, 0}, {0, 3}, {1, 3}, {0xFFFFFFFFu, 0xFFFFFFFFu}};
+    for (const auto& at : outside) {
+        SCOPED_TRACE(testing::Message() << at.Titleset << "," << at.Level);
+        const std::wstring message = L"No high score table for titleset " + std::to_wstring(at.Titleset) +
+                                     L", level " + std::to_wstring(at.Level) + L".";
+        EXPECT_EQ(gametest::ErrorMessages([&] { h.GetEntryCount(at.Titleset, at.Level); }),
+                  std::vector<std::wstring>{message});
+        EXPECT_EQ(gametest::ErrorMessages([&] { h.GetEntry(at.Titleset, at.Level, 0); }),
+                  std::vector<std::wstring>{message});
+        EXPECT_EQ(gametest::ErrorMessages([&] { h.AddEntry(at.Titleset, at.Level, 10, L"X", 0, place); }),
+                  std::vector<std::wstring>{message});
+    }
+    EXPECT_EQ(gametest::ErrorMessages([&] { h.GetEntry(1, 0, 1); }),
+              std::vector<std::wstring>{L"No high score entry 1 for titleset 1, level 0."});
+    EXPECT_EQ(place, 77u);
+    EXPECT_EQ(Scores(h, 1, 0), (std::vector<std::uint32_t>{50}));
+}
+
 TEST_F(HighScoresTest, EntriesAreStampedInWholeSecondsSince1970)
 {
     HighScores h;

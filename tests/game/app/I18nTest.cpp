@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +142,43 @@ TEST(I18n, ShippedTableHoldsEveryKeyTheGameUses)
     // Width, height, points, enemies and time.
     const std::wstring& description = table.MustGet(L"LevelDescFormat");
     EXPECT_EQ(std::count(description.begin(), description.end(), L'#'), 5);
+}
+
+// The child half runs in a copy of this program whose path is longer than
+// Windows paths go, so that the program folder cannot be found.
+TEST(I18nInstance, UnfoundProgramFolderFailsAsTheLoadOfTheTable)
+{
+    if (std::getenv("TIDEWICK_I18N_CHILD") != nullptr) {
+        try {
+            I18n::Instance();
+        } catch (const common::Error& e) {
+            for (const std::wstring& message : MessagesOf(e))
+                std::cout << "LINE: " << std::string(message.begin(), message.end()) << "\n";
+        }
+        return;
+    }
+    Scratch scratch;
+    std::filesystem::path deep = scratch.Host();
+    for (int i = 0; i < 6; ++i)
+        deep /= std::string(50, 'd');
+    std::filesystem::create_directories(deep);
+    const std::filesystem::path copy = deep / "i18n_test";
+    std::filesystem::copy_file(std::filesystem::read_symlink("/proc/self/exe"), copy);
+    const std::filesystem::path output = scratch.Host("child.txt");
+    const std::string command = "TIDEWICK_I18N_CHILD=1 '" + copy.string() +
+                                "' --gtest_filter=I18nInstance.UnfoundProgramFolderFailsAsTheLoadOfTheTable > '" +
+                                output.string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << apptest::ReadFile(output);
+
+    std::vector<std::string> lines;
+    std::istringstream text(apptest::ReadFile(output));
+    for (std::string line; std::getline(text, line);) {
+        if (line.rfind("LINE: ", 0) == 0)
+            lines.push_back(line.substr(6));
+    }
+    ASSERT_EQ(lines.size(), 3u) << apptest::ReadFile(output);
+    EXPECT_EQ(lines[1], "GetModuleFileName failed.");
+    EXPECT_EQ(lines[2], "Cannot load I18n data from file: I18n.dat");
 }
 
 } // namespace
