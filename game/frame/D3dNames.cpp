@@ -159,26 +159,28 @@ bool FindName(std::span<const ENUM_NAME> names, const std::wstring& text, std::u
     return false;
 }
 
-// A name behind an optional prefix, else the digits of the whole text. The
-// enumerations end at 0x7FFFFFFF, so larger numbers are no value of theirs.
+// A name behind an optional prefix, else the digits of the whole text: any
+// unsigned 32-bit number.
 bool TextToValue(std::span<const ENUM_NAME> names, const wchar_t* prefix, const std::wstring& text,
-                 std::uint32_t maxValue, std::uint32_t& out)
+                 std::uint32_t& out)
 {
     const std::wstring rest = common::StartsWith(text, prefix) ? text.substr(std::wcslen(prefix)) : text;
     if (FindName(names, rest, out))
         return true;
     std::uint32_t number = 0;
-    if (common::ParseUnsigned(number, text, 10) != 0 || number > maxValue)
+    if (common::ParseUnsigned(number, text, 10) != 0)
         return false;
     out = number;
     return true;
 }
 
+// The enumerations are 32 bits wide with a fixed underlying type, so every
+// number is one of their values.
 template <class Enum>
 bool TextToEnum(std::span<const ENUM_NAME> names, const wchar_t* prefix, const std::wstring& text, Enum& out)
 {
     std::uint32_t value = 0;
-    if (!TextToValue(names, prefix, text, FORCE_DWORD, value))
+    if (!TextToValue(names, prefix, text, value))
         return false;
     out = static_cast<Enum>(value);
     return true;
@@ -253,7 +255,7 @@ bool TextToSwapEffect(const std::wstring& text, D3DSWAPEFFECT& out)
 
 bool TextToPresentInterval(const std::wstring& text, UINT& out)
 {
-    return TextToValue(PRESENT_INTERVAL_NAMES, L"D3DPRESENT_INTERVAL_", text, UINT32_MAX, out);
+    return TextToValue(PRESENT_INTERVAL_NAMES, L"D3DPRESENT_INTERVAL_", text, out);
 }
 
 bool TextToPool(const std::wstring& text, D3DPOOL& out)
@@ -269,7 +271,7 @@ bool TextToDevType(const std::wstring& text)
 bool TextToAdapter(const std::wstring& text)
 {
     static const ENUM_NAME ADAPTER_NAMES[] = {{D3DADAPTER_DEFAULT, L"DEFAULT"}};
-    return TextToValue(ADAPTER_NAMES, L"D3DADAPTER_", text, UINT32_MAX, g_Adapter);
+    return TextToValue(ADAPTER_NAMES, L"D3DADAPTER_", text, g_Adapter);
 }
 
 bool TextToVertexProcessing(const std::wstring& text)

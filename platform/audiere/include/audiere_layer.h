@@ -1,5 +1,5 @@
-// Calls of the layer's own that audiere does not have: control over the mixer for
-// tests.
+// Calls of the layer's own that audiere does not have: why the default device is
+// silent, and control over the mixer for tests.
 #pragma once
 
 #include "audiere.h"
@@ -14,6 +14,11 @@ constexpr int MIX_RATE = 48000;
 // decoding ahead first as the device's thread would, so tests see exact output
 // without real time passing; 0 frames only stop the output. False for a device
 // this layer did not make.
+// When the default device ("" or "autodetect") found no audio output to open and
+// plays into nothing instead, the reason (SDL's words); null for a device with an
+// output, one opened as "null" on purpose, or one this layer did not make.
+const char* GetSilenceReason(audiere::AudioDevice* device);
+
 bool MixForTest(audiere::AudioDevice* device, float* out, int frames);
 
 } // namespace audiere_layer

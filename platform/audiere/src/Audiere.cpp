@@ -2,6 +2,7 @@
 #include <audiere.h>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,13 +25,14 @@ AudioDevice* OpenDevice(const char* name, const char*)
 {
     const std::string_view device = name != nullptr ? name : "";
     try {
+        std::string failure;
         if (device.empty() || device == "autodetect") {
-            if (AudioDevice* output = audiere_layer::MixerDevice::OpenSdl())
+            if (AudioDevice* output = audiere_layer::MixerDevice::OpenSdl(failure))
                 return output;
-            return audiere_layer::MixerDevice::OpenSilent();
+            return audiere_layer::MixerDevice::OpenSilent(failure.empty() ? "no audio output" : failure);
         }
         if (device == "sdl")
-            return audiere_layer::MixerDevice::OpenSdl();
+            return audiere_layer::MixerDevice::OpenSdl(failure);
         if (device == "null")
             return audiere_layer::MixerDevice::OpenSilent();
     } catch (...) {
@@ -117,6 +119,14 @@ OutputStream* OpenSound(const AudioDevicePtr& device, const char* filename, bool
 } // namespace audiere
 
 namespace audiere_layer {
+
+const char* GetSilenceReason(audiere::AudioDevice* device)
+{
+    auto* mixer = dynamic_cast<MixerDevice*>(device);
+    if (mixer == nullptr || mixer->GetSilenceReason().empty())
+        return nullptr;
+    return mixer->GetSilenceReason().c_str();
+}
 
 bool MixForTest(audiere::AudioDevice* device, float* out, int frames)
 {

@@ -30,10 +30,10 @@ bool Playable(int channels, int rate, audiere::SampleFormat format)
 
 } // namespace
 
-MixerDevice* MixerDevice::OpenSdl()
+MixerDevice* MixerDevice::OpenSdl(std::string& failure)
 {
     auto* device = new MixerDevice;
-    device->m_Output = SdlOutput::Open(*device);
+    device->m_Output = SdlOutput::Open(*device, failure);
     if (!device->m_Output) {
         delete device;
         return nullptr;
@@ -41,9 +41,11 @@ MixerDevice* MixerDevice::OpenSdl()
     return device;
 }
 
-MixerDevice* MixerDevice::OpenSilent()
+MixerDevice* MixerDevice::OpenSilent(std::string reason)
 {
-    return new MixerDevice;
+    auto* device = new MixerDevice;
+    device->m_SilenceReason = std::move(reason);
+    return device;
 }
 
 MixerDevice::MixerDevice()

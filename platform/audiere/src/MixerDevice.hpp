@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -25,15 +26,18 @@ class SdlOutput;
 // only for short moments. The decode lock is always taken first.
 class MixerDevice final : public audiere::RefImplementation<audiere::AudioDevice> {
 public:
-    // Null when the system has no audio output to open.
-    static MixerDevice* OpenSdl();
-    static MixerDevice* OpenSilent();
+    // Null when the system has no audio output to open, with the reason in failure.
+    static MixerDevice* OpenSdl(std::string& failure);
+    // The reason is why the device is silent: empty when silence was asked for.
+    static MixerDevice* OpenSilent(std::string reason = {});
 
     void update() override;
     audiere::OutputStream* openStream(audiere::SampleSource* source) override;
     audiere::OutputStream* openBuffer(void* samples, int frame_count, int channel_count, int sample_rate,
                                       audiere::SampleFormat sample_format) override;
     const char* getName() override;
+    // Why a silent device stands in for the system's output; empty otherwise.
+    const std::string& GetSilenceReason() const { return m_SilenceReason; }
 
     // The output's callback: frames stereo frames of the mix.
     void Mix(float* out, int frames);
@@ -58,6 +62,7 @@ private:
     std::mutex m_MixLock;
     std::vector<MixerStream*> m_Streams;
     std::unique_ptr<SdlOutput> m_Output;
+    std::string m_SilenceReason;
     std::atomic<bool> m_TestMode{false};
 
     // The silent device's clock, under the decode lock.

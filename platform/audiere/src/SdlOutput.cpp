@@ -15,10 +15,12 @@ constexpr Uint16 BufferFrames = 1024;
 
 } // namespace
 
-std::unique_ptr<SdlOutput> SdlOutput::Open(MixerDevice& device)
+std::unique_ptr<SdlOutput> SdlOutput::Open(MixerDevice& device, std::string& failure)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure = std::string("SDL audio: ") + SDL_GetError();
         return nullptr;
+    }
     SDL_AudioSpec wanted{};
     wanted.freq = MIX_RATE;
     wanted.format = AUDIO_F32SYS;
@@ -30,6 +32,7 @@ std::unique_ptr<SdlOutput> SdlOutput::Open(MixerDevice& device)
     // No changes allowed: SDL converts to whatever the hardware takes.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (id == 0) {
+        failure = std::string("SDL audio device: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <SDL.h>
 
@@ -12,8 +13,8 @@ class MixerDevice;
 // device's mix from SDL's audio thread.
 class SdlOutput {
 public:
-    // Null when SDL has no audio output to open.
-    static std::unique_ptr<SdlOutput> Open(MixerDevice& device);
+    // Null when SDL has no audio output to open, with SDL's reason in failure.
+    static std::unique_ptr<SdlOutput> Open(MixerDevice& device, std::string& failure);
     ~SdlOutput();
     SdlOutput(const SdlOutput&) = delete;
     SdlOutput& operator=(const SdlOutput&) = delete;

@@ -14,6 +14,11 @@ void D3D9Layer_LoseDevice(IDirect3DDevice9* device);
 // D3DERR_INVALIDCALL outside the back buffer.
 HRESULT D3D9Layer_ReadBackBufferPixel(IDirect3DDevice9* device, UINT x, UINT y, D3DCOLOR* color);
 
+// Devices created from now on need an OpenGL context of at least this version
+// (4.5 unless a test sets another); CreateDevice on an older one fails with
+// D3DERR_NOTAVAILABLE and logs the versions through SDL's log.
+void D3D9Layer_NeedOpenGLVersion(int major, int minor);
+
 // Textures made from now on decode DXTn in the layer into 8-bit RGBA even when
 // the driver holds S3TC itself (for tests of the decoder).
 void D3D9Layer_DecodeCompressedTextures(BOOL decode);

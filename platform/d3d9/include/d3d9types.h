@@ -684,7 +684,8 @@ typedef enum _D3DDEBUGMONITORTOKENS {
 } D3DDEBUGMONITORTOKENS;
 
 // ---- devices, formats and resources --------------------------------------------------------
-typedef enum _D3DDEVTYPE {
+// Sized as on Windows, so any 32-bit value written as a number is one of its values.
+typedef enum _D3DDEVTYPE : INT {
     D3DDEVTYPE_HAL = 1,
     D3DDEVTYPE_REF = 2,
     D3DDEVTYPE_SW = 3,
@@ -692,7 +693,8 @@ typedef enum _D3DDEVTYPE {
     D3DDEVTYPE_FORCE_DWORD = 0x7fffffff
 } D3DDEVTYPE;
 
-typedef enum _D3DMULTISAMPLE_TYPE {
+// Sized as on Windows, so any 32-bit value written as a number is one of its values.
+typedef enum _D3DMULTISAMPLE_TYPE : INT {
     D3DMULTISAMPLE_NONE = 0,
     D3DMULTISAMPLE_NONMASKABLE = 1,
     D3DMULTISAMPLE_2_SAMPLES = 2,
@@ -810,14 +812,16 @@ typedef struct _D3DDEVICE_CREATION_PARAMETERS {
     DWORD BehaviorFlags;
 } D3DDEVICE_CREATION_PARAMETERS;
 
-typedef enum _D3DSWAPEFFECT {
+// Sized as on Windows, so any 32-bit value written as a number is one of its values.
+typedef enum _D3DSWAPEFFECT : INT {
     D3DSWAPEFFECT_DISCARD = 1,
     D3DSWAPEFFECT_FLIP = 2,
     D3DSWAPEFFECT_COPY = 3,
     D3DSWAPEFFECT_FORCE_DWORD = 0x7fffffff
 } D3DSWAPEFFECT;
 
-typedef enum _D3DPOOL {
+// Sized as on Windows, so any 32-bit value written as a number is one of its values.
+typedef enum _D3DPOOL : INT {
     D3DPOOL_DEFAULT = 0,
     D3DPOOL_MANAGED = 1,
     D3DPOOL_SYSTEMMEM = 2,

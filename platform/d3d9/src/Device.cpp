@@ -152,7 +152,7 @@ HRESULT Device::Initialize(D3DPRESENT_PARAMETERS& params)
     if (!m_Context)
         return D3DERR_NOTAVAILABLE;
     SDL_GL_MakeCurrent(m_Sdl.get(), m_Context);
-    if (!LoadGlApi())
+    if (!LoadGlApi() || !HasNeededGlVersion())
         return D3DERR_NOTAVAILABLE;
     m_Pipeline = std::make_unique<DrawPipeline>();
     // Direct3D's depth range and OpenGL's usual window origin.
@@ -409,8 +409,8 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT F
         return D3DERR_INVALIDCALL;
     *ppSurface = nullptr;
     const FORMAT_INFO* format = FindFormat(Format);
-    if (!Width || !Height || pSharedHandle || Pool == D3DPOOL_MANAGED || Pool > D3DPOOL_SCRATCH || !format ||
-        format->depth)
+    if (!Width || !Height || pSharedHandle || Pool == D3DPOOL_MANAGED || static_cast<DWORD>(Pool) > D3DPOOL_SCRATCH ||
+        !format || format->depth)
         return D3DERR_INVALIDCALL;
     *ppSurface = new Surface(*this, Surface::Storage::Memory, *format, Width, Height, Pool, 0, true);
     return D3D_OK;

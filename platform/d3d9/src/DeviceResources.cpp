@@ -21,7 +21,7 @@ const FORMAT_INFO* TextureFormat(UINT width, UINT height, UINT levels, DWORD usa
 {
     const FORMAT_INFO* info = FindFormat(format);
     if (!info || !width || !height || width > MaxTextureSize || height > MaxTextureSize || sharedHandle ||
-        pool > D3DPOOL_SCRATCH || levels > FullMipChain(width, height))
+        static_cast<DWORD>(pool) > D3DPOOL_SCRATCH || levels > FullMipChain(width, height))
         return nullptr;
     const bool target = (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0;
     if ((target && pool != D3DPOOL_DEFAULT) || ((usage & D3DUSAGE_DYNAMIC) && pool == D3DPOOL_MANAGED))

@@ -61,4 +61,20 @@ extern GL_API g_Gl;
 // False when an entry point is missing (the context is too old).
 bool LoadGlApi();
 
+// The OpenGL version the layer needs: 4.5, for glClipControl and direct state
+// access. A driver may hand out entry points its context cannot run, so the
+// context's version decides, not the loading.
+struct GL_VERSION_NEED {
+    int Major = 4;
+    int Minor = 5;
+};
+extern GL_VERSION_NEED g_GlVersionNeed;
+
+// The major and minor numbers at the start of a GL_VERSION text
+// ("4.5 (Compatibility Profile) Mesa ..."); false for a text without them.
+bool ParseGlVersion(const char* text, int& major, int& minor);
+// With the API loaded and the context current: true when the context is at
+// least the needed version; otherwise logs why through SDL and gives false.
+bool HasNeededGlVersion();
+
 } // namespace d3d9

@@ -41,7 +41,8 @@ TEST(D3dNames, ReadingTakesThePrefixOrTheWholeTextAsDigits)
         {L"A8R8G8B8", true, 21},       {L"D3DFMT_A8R8G8B8", true, 21}, {L"a8r8g8b8", false, 0},
         {L"21", true, 21},             {L"D3DFMT_21", false, 0},       {L" 21", false, 0},
         {L"+21", false, 0},            {L"", false, 0},                {L"D3DFMT_", false, 0},
-        {L"D3DFMT_D3DFMT_A8", false, 0}, {L"2147483647", true, 0x7FFFFFFF}, {L"2147483648", false, 0},
+        {L"D3DFMT_D3DFMT_A8", false, 0}, {L"2147483647", true, 0x7FFFFFFF}, {L"2147483648", true, 0x80000000},
+        {L"4294967295", true, 0xFFFFFFFF}, {L"4294967296", false, 0},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(testing::Message() << "\"" << std::string(c.text, c.text + wcslen(c.text)) << "\"");
@@ -93,6 +94,23 @@ TEST(D3dNames, OtherEnumerationsBothWays)
         EXPECT_EQ(back, pool);
     }
     EXPECT_EQ(frame::PoolToText(D3DPOOL_SCRATCH), L"SCRATCH");
+
+    // Any unsigned number, also past the named range, is read and written back.
+    for (const wchar_t* number : {L"2147483648", L"4294967295"}) {
+        SCOPED_TRACE(testing::Message() << std::wstring(number).size());
+        D3DPOOL pool = D3DPOOL_DEFAULT;
+        EXPECT_TRUE(frame::TextToPool(number, pool));
+        EXPECT_EQ(frame::PoolToText(pool), number);
+        D3DSWAPEFFECT effect = D3DSWAPEFFECT_DISCARD;
+        EXPECT_TRUE(frame::TextToSwapEffect(number, effect));
+        EXPECT_EQ(frame::SwapEffectToText(effect), number);
+        D3DMULTISAMPLE_TYPE type = D3DMULTISAMPLE_NONE;
+        EXPECT_TRUE(frame::TextToMultiSampleType(number, type));
+        EXPECT_EQ(frame::MultiSampleTypeToText(type), number);
+        D3DFORMAT format = D3DFMT_UNKNOWN;
+        EXPECT_TRUE(frame::TextToD3dFormat(number, format));
+        EXPECT_EQ(frame::D3dFormatToText(format), number);
+    }
 }
 
 TEST(D3dNames, CreationSettingsAreReadIntoTheFrameworkAndWrittenFromIt)
@@ -106,6 +124,8 @@ TEST(D3dNames, CreationSettingsAreReadIntoTheFrameworkAndWrittenFromIt)
     EXPECT_EQ(frame::g_DeviceType, D3DDEVTYPE_NULLREF) << "untouched when not recognised";
     EXPECT_TRUE(frame::TextToDevType(L"9"));
     EXPECT_EQ(frame::DevTypeToText(), L"9");
+    EXPECT_TRUE(frame::TextToDevType(L"4294967295"));
+    EXPECT_EQ(frame::DevTypeToText(), L"4294967295");
     frame::g_DeviceType = D3DDEVTYPE_HAL;
 
     struct ADAPTER {

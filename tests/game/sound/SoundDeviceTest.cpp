@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/LogRecorder.hpp"
 #include "tests/game/sound/SoundTestSupport.hpp"
 
 namespace {
@@ -34,6 +35,38 @@ TEST_F(SoundDeviceTest, InitRegistersTheTypeOpensTheSystemsOutputAndAppliesTheVo
     EXPECT_EQ(restest::ErrorLines([] { res::g_ResManager->RegisterResourceType(L"Sound", &sound::CreateSoundResource); })
                   .front(),
               L"Cannot register resource type: Sound");
+}
+
+TEST_F(SoundDeviceTest, WithoutAnAudioOutputTheGameGoesOnSilentlyAndTheLogSaysWhy)
+{
+    gametest::LogRecorder log;
+    {
+        audieretest::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+        sound::Init();
+    }
+    ASSERT_TRUE(sound::g_Device);
+    EXPECT_STREQ(sound::g_Device->getName(), "null");
+    EXPECT_EQ(sound::g_MainVolume, 0.5f) << "the volumes are applied all the same";
+    std::vector<std::wstring> lines;
+    for (const gametest::LOGGED& m : log.Messages) {
+        if (m.Text.find(L"Sound is off") != std::wstring::npos) {
+            EXPECT_EQ(m.Level, common::LOG_APP);
+            lines.push_back(m.Text);
+        }
+    }
+    ASSERT_EQ(lines.size(), 1u) << log.All();
+    EXPECT_EQ(lines[0].rfind(L"Sound is off: no audio output could be opened (SDL audio", 0), 0u) << log.All();
+
+    auto* effect = new sound::Sound(L"Effect", L"", L"Sounds\\Ramp.wav", sound::SOUND_GROUP_EFFECTS);
+    effect->Play();
+    delete effect;
+}
+
+TEST_F(SoundDeviceTest, WithAnAudioOutputNothingIsSaidAboutSound)
+{
+    gametest::LogRecorder log;
+    sound::Init();
+    EXPECT_FALSE(log.Has(common::LOG_APP, L"Sound is off")) << log.All();
 }
 
 // What reaches the system's output, through SDL's disk driver in real time.

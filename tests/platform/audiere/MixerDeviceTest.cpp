@@ -431,6 +431,7 @@ TEST(Mixer, TheSilentDeviceMovesOnWithTheClock)
     audiere::AudioDevicePtr device(audiere::OpenDevice("null"));
     ASSERT_TRUE(device);
     EXPECT_STREQ(device->getName(), "null");
+    EXPECT_EQ(audiere_layer::GetSilenceReason(device.get()), nullptr) << "silence was asked for";
     audiere::OutputStreamPtr longSound = OpenMemorySound(device, MakeWav(1, 22050, 16, std::vector<int>(22050 * 4, 0)), false);
     audiere::OutputStreamPtr shortSound = OpenMemorySound(device, MakeWav(1, 44100, 16, std::vector<int>(2205, 0)), true);
     ASSERT_TRUE(longSound && shortSound);

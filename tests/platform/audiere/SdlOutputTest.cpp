@@ -41,6 +41,7 @@ TEST(SdlOutput, TheDummyDriverPlaysSoundsInRealTime)
     audiere::AudioDevicePtr device(audiere::OpenDevice());
     ASSERT_TRUE(device);
     EXPECT_STREQ(device->getName(), "sdl");
+    EXPECT_EQ(audiere_layer::GetSilenceReason(device.get()), nullptr);
     for (bool streaming : {false, true}) {
         audiere::OutputStreamPtr sound = OpenMemorySound(device, MakeWav(2, 44100, 16, std::vector<int>(2 * 4410, 1000)), streaming);
         ASSERT_TRUE(sound);
@@ -97,6 +98,9 @@ TEST(SdlOutput, WithoutAnOutputTheSilentDeviceStandsIn)
     audiere::AudioDevicePtr device(audiere::OpenDevice());
     ASSERT_TRUE(device);
     EXPECT_STREQ(device->getName(), "null");
+    const char* reason = audiere_layer::GetSilenceReason(device.get());
+    ASSERT_NE(reason, nullptr);
+    EXPECT_NE(std::string(reason).find("SDL audio"), std::string::npos) << reason;
     audiere::OutputStreamPtr sound = OpenMemorySound(device, MakeWav(1, 22050, 8, std::vector<int>(2205, 200)), true);
     ASSERT_TRUE(sound);
     sound->play();

@@ -1,6 +1,8 @@
 // The device core: its OpenGL context, clearing and presenting, read-back in
 // Direct3D's byte order, viewports, references and the shut-down order.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "DeviceFixture.hpp"
 
@@ -211,6 +213,42 @@ TEST_F(DeviceTest, BothVertexProcessingKindsMakeADevice)
     IDirect3DDevice9* device = nullptr;
     EXPECT_EQ(m_D3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_Wnd, 0, &p, &device), D3DERR_INVALIDCALL);
     EXPECT_EQ(device, nullptr);
+}
+
+// A context too old for the calls the device makes gives no device, and SDL's
+// log says which version it had and which it needed.
+TEST_F(DeviceTest, AContextBelowTheNeededOpenGlVersionMakesNoDevice)
+{
+    std::vector<std::string> logged;
+    SDL_LogOutputFunction previous = nullptr;
+    void* previousData = nullptr;
+    SDL_LogGetOutputFunction(&previous, &previousData);
+    SDL_LogSetOutputFunction(
+        [](void* data, int, SDL_LogPriority, const char* message) {
+            static_cast<std::vector<std::string>*>(data)->push_back(message);
+        },
+        &logged);
+    D3D9Layer_NeedOpenGLVersion(99, 0);
+    D3DPRESENT_PARAMETERS p = WindowedParams(Width, Height);
+    IDirect3DDevice9* device = reinterpret_cast<IDirect3DDevice9*>(1);
+    const HRESULT hr = m_D3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_Wnd, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                           &p, &device);
+    D3D9Layer_NeedOpenGLVersion(4, 5);
+    SDL_LogSetOutputFunction(previous, previousData);
+
+    EXPECT_EQ(hr, D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(device, nullptr);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("the device needs OpenGL 99.0"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("the OpenGL context is version 4."), std::string::npos) << logged[0];
+
+    // The device made before is untouched, and with the usual need devices are made again.
+    EXPECT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
+    p = WindowedParams(Width, Height);
+    ASSERT_EQ(m_D3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_Wnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
+                                  &device),
+              D3D_OK);
+    EXPECT_EQ(device->Release(), 0u);
 }
 
 TEST_F(DeviceTest, PresentationIntervalSetsTheSwapInterval)

@@ -18,6 +18,20 @@ protected:
     IDirect3D9* m_D3d = nullptr;
 };
 
+// Text files may name any 32-bit value by number: the enumerations hold each.
+TEST(Direct3D9Types, EnumerationsHoldEveryDwordValue)
+{
+    static_assert(sizeof(D3DFORMAT) == 4 && sizeof(D3DPOOL) == 4 && sizeof(D3DDEVTYPE) == 4 &&
+                  sizeof(D3DSWAPEFFECT) == 4 && sizeof(D3DMULTISAMPLE_TYPE) == 4);
+    for (const DWORD value : {0u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(static_cast<DWORD>(static_cast<D3DFORMAT>(value)), value);
+        EXPECT_EQ(static_cast<DWORD>(static_cast<D3DPOOL>(value)), value);
+        EXPECT_EQ(static_cast<DWORD>(static_cast<D3DDEVTYPE>(value)), value);
+        EXPECT_EQ(static_cast<DWORD>(static_cast<D3DSWAPEFFECT>(value)), value);
+        EXPECT_EQ(static_cast<DWORD>(static_cast<D3DMULTISAMPLE_TYPE>(value)), value);
+    }
+}
+
 TEST_F(Direct3D9Test, WantsSdkVersion32)
 {
     EXPECT_EQ(Direct3DCreate9(31), nullptr);

@@ -62,6 +62,9 @@ TEST_F(TextureTest, CreationFollowsDirect3DsRules)
         {"unknown format", 8, 8, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DERR_INVALIDCALL},
         {"index format", 8, 8, 1, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, D3DERR_INVALIDCALL},
         {"palette format", 8, 8, 1, 0, D3DFMT_P8, D3DPOOL_MANAGED, D3DERR_INVALIDCALL},
+        {"pool past the named ones", 8, 8, 1, 0, D3DFMT_A8R8G8B8, static_cast<D3DPOOL>(4), D3DERR_INVALIDCALL},
+        {"pool with the top bit set", 8, 8, 1, 0, D3DFMT_A8R8G8B8, static_cast<D3DPOOL>(0x80000000u),
+         D3DERR_INVALIDCALL},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
