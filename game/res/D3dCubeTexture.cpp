@@ -33,7 +33,7 @@ void D3dCubeTexture::OnDeviceCreate()
     const std::vector<unsigned char> bytes = ReadResourceFile(m_FileName);
     IDirect3DCubeTexture9* texture = nullptr;
     const HRESULT hr =
-        D3DXCreateCubeTextureFromFileInMemory(frame::Dev, bytes.data(), static_cast<UINT>(bytes.size()), &texture);
+        D3DXCreateCubeTextureFromFileInMemory(MustGetDevice(), bytes.data(), static_cast<UINT>(bytes.size()), &texture);
     if (FAILED(hr))
         throw common::DirectXError(hr, L"Cannot load cube texture from file: " + m_FileName, SOURCE, __LINE__);
     D3DSURFACE_DESC desc{};

@@ -55,8 +55,9 @@ void D3dCursor::OnResetDevice()
 void D3dCursor::LoadSurface()
 {
     LogLoading(L"D3dCursor", GetName(), m_FileName);
-    HRESULT hr = frame::Dev->CreateOffscreenPlainSurface(m_Width, m_Height, m_Format, D3DPOOL_DEFAULT, &m_Surface,
-                                                         nullptr);
+    IDirect3DDevice9* device = MustGetDevice();
+    HRESULT hr = device->CreateOffscreenPlainSurface(m_Width, m_Height, m_Format, D3DPOOL_DEFAULT, &m_Surface,
+                                                     nullptr);
     if (FAILED(hr))
         throw common::DirectXError(hr, L"CreateOffscreenPlainSurface failed.", SOURCE, __LINE__);
     const std::vector<unsigned char> bytes = ReadResourceFile(m_FileName);

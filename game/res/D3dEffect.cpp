@@ -46,7 +46,8 @@ void D3dEffect::OnDeviceCreate()
     const std::vector<unsigned char> bytes = ReadResourceFile(m_FileName);
     ID3DXEffect* effect = nullptr;
     ID3DXBuffer* errors = nullptr;
-    const HRESULT hr = D3DXCreateEffect(frame::Dev, bytes.data(), static_cast<UINT>(bytes.size()), nullptr, nullptr,
+    IDirect3DDevice9* device = MustGetDevice();
+    const HRESULT hr = D3DXCreateEffect(device, bytes.data(), static_cast<UINT>(bytes.size()), nullptr, nullptr,
                                         D3DXSHADER_DEBUG, nullptr, &effect, &errors);
     const std::wstring errorText = ErrorText(errors);
     if (errors != nullptr)

@@ -37,8 +37,9 @@ void D3dFont::OnResetDevice()
 {
     LogResource(L"D3dFont: Creating \"" + GetName() + L"\"");
     ID3DXFont* font = nullptr;
+    IDirect3DDevice9* device = MustGetDevice();
     const HRESULT hr =
-        D3DXCreateFontW(frame::Dev, -GetPixelHeight(m_Size), 0, m_Bold ? FW_BOLD : FW_NORMAL, 1, m_Italic ? TRUE : FALSE,
+        D3DXCreateFontW(device, -GetPixelHeight(m_Size), 0, m_Bold ? FW_BOLD : FW_NORMAL, 1, m_Italic ? TRUE : FALSE,
                         EASTEUROPE_CHARSET, OUT_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                         m_FaceName.c_str(), &font);
     if (FAILED(hr))

@@ -3,6 +3,7 @@
 #include "Common/Error.hpp"
 #include "game/frame/Device.hpp"
 #include "game/res/ComRelease.hpp"
+#include "game/res/ResourceFile.hpp"
 
 namespace res {
 
@@ -27,8 +28,9 @@ D3dIndexBuffer::~D3dIndexBuffer()
 
 void D3dIndexBuffer::CreateBuffer()
 {
+    IDirect3DDevice9* device = MustGetDevice();
     const HRESULT hr =
-        frame::Dev->CreateIndexBuffer(m_Capacity * m_IndexSize, m_Usage, m_IndexFormat, m_Pool, &m_Buffer, nullptr);
+        device->CreateIndexBuffer(m_Capacity * m_IndexSize, m_Usage, m_IndexFormat, m_Pool, &m_Buffer, nullptr);
     if (FAILED(hr))
         throw common::DirectXError(hr, L"D3dIndexBuffer::CreateBuffer: IDirect3DDevice9::CreateIndexBuffer", SOURCE,
                                    __LINE__);

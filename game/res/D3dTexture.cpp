@@ -34,7 +34,7 @@ void D3dTexture::OnDeviceCreate()
     const std::vector<unsigned char> bytes = ReadResourceFile(m_FileName);
     IDirect3DTexture9* texture = nullptr;
     const HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(
-        frame::Dev, bytes.data(), static_cast<UINT>(bytes.size()), D3DX_DEFAULT, D3DX_DEFAULT,
+        MustGetDevice(), bytes.data(), static_cast<UINT>(bytes.size()), D3DX_DEFAULT, D3DX_DEFAULT,
         m_DisableMipMapping ? 1 : D3DX_DEFAULT, 0, m_Format, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, m_KeyColor,
         nullptr, nullptr, &texture);
     if (FAILED(hr))

@@ -51,26 +51,27 @@ void D3dTextureSurface::CreateSurface()
 
 void D3dTextureSurface::MakeSurface()
 {
+    IDirect3DDevice9* device = MustGetDevice();
     HRESULT hr;
     if (m_IsTexture) {
-        hr = frame::Dev->CreateTexture(m_Width, m_Height, 1, m_Usage, m_Format, D3DPOOL_DEFAULT, &m_Texture, nullptr);
+        hr = device->CreateTexture(m_Width, m_Height, 1, m_Usage, m_Format, D3DPOOL_DEFAULT, &m_Texture, nullptr);
         if (FAILED(hr))
             throw common::DirectXError(hr, L"IDirect3DDevice9::CreateTexture", SOURCE, __LINE__);
         hr = m_Texture->GetSurfaceLevel(0, &m_Surface);
         if (FAILED(hr))
             throw common::DirectXError(hr, L"IDirect3DTexture9::GetSurfaceLevel", SOURCE, __LINE__);
     } else if ((m_Usage & D3DUSAGE_RENDERTARGET) != 0) {
-        hr = frame::Dev->CreateRenderTarget(m_Width, m_Height, m_Format, D3DMULTISAMPLE_NONE, 0, FALSE, &m_Surface,
+        hr = device->CreateRenderTarget(m_Width, m_Height, m_Format, D3DMULTISAMPLE_NONE, 0, FALSE, &m_Surface,
                                             nullptr);
         if (FAILED(hr))
             throw common::DirectXError(hr, L"IDirect3DDevice9::CreateRenderTarget", SOURCE, __LINE__);
     } else if ((m_Usage & D3DUSAGE_DEPTHSTENCIL) != 0) {
-        hr = frame::Dev->CreateDepthStencilSurface(m_Width, m_Height, m_Format, D3DMULTISAMPLE_NONE, 0, FALSE,
+        hr = device->CreateDepthStencilSurface(m_Width, m_Height, m_Format, D3DMULTISAMPLE_NONE, 0, FALSE,
                                                    &m_Surface, nullptr);
         if (FAILED(hr))
             throw common::DirectXError(hr, L"IDirect3DDevice9::CreateDepthStencilSurface", SOURCE, __LINE__);
     } else {
-        hr = frame::Dev->CreateOffscreenPlainSurface(m_Width, m_Height, m_Format, m_Pool, &m_Surface, nullptr);
+        hr = device->CreateOffscreenPlainSurface(m_Width, m_Height, m_Format, m_Pool, &m_Surface, nullptr);
         if (FAILED(hr))
             throw common::DirectXError(hr, L"IDirect3DDevice9::CreateOffscreenPlainSurface", SOURCE, __LINE__);
     }

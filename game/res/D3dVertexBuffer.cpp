@@ -5,6 +5,7 @@
 #include "game/frame/D3dNames.hpp"
 #include "game/frame/Device.hpp"
 #include "game/res/ComRelease.hpp"
+#include "game/res/ResourceFile.hpp"
 
 namespace res {
 
@@ -29,8 +30,9 @@ D3dVertexBuffer::~D3dVertexBuffer()
 
 void D3dVertexBuffer::CreateBuffer()
 {
+    IDirect3DDevice9* device = MustGetDevice();
     const HRESULT hr =
-        frame::Dev->CreateVertexBuffer(m_Capacity * m_Stride, m_Usage, m_VertexFormat, m_Pool, &m_Buffer, nullptr);
+        device->CreateVertexBuffer(m_Capacity * m_Stride, m_Usage, m_VertexFormat, m_Pool, &m_Buffer, nullptr);
     if (FAILED(hr))
         throw common::DirectXError(hr, L"D3dVertexBuffer::CreateBuffer: IDirect3DDevice9::CreateVertexBuffer", SOURCE,
                                    __LINE__);

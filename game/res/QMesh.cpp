@@ -116,11 +116,12 @@ void QMesh::OnUnload()
 void QMesh::OnDeviceCreate()
 {
     try {
+        IDirect3DDevice9* device = MustGetDevice();
         const QMESH_CONTENTS& contents = m_Pimpl->Contents;
         const std::size_t indexBytes = contents.Indices.size() * sizeof(std::uint16_t);
         IDirect3DIndexBuffer9* indexBuffer = nullptr;
-        HRESULT hr = frame::Dev->CreateIndexBuffer(static_cast<UINT>(indexBytes), 0, D3DFMT_INDEX16,
-                                                   D3DPOOL_MANAGED, &indexBuffer, nullptr);
+        HRESULT hr = device->CreateIndexBuffer(static_cast<UINT>(indexBytes), 0, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                               &indexBuffer, nullptr);
         if (FAILED(hr))
             throw common::DirectXError(hr, L"CreateIndexBuffer failed.", SOURCE, __LINE__);
         Fill(indexBuffer, contents.Indices.data(), indexBytes, L"IDirect3DIndexBuffer9::Lock failed.");
@@ -129,8 +130,8 @@ void QMesh::OnDeviceCreate()
         if (contents.Header.IsSkinned())
             return;
         IDirect3DVertexBuffer9* vertexBuffer = nullptr;
-        hr = frame::Dev->CreateVertexBuffer(static_cast<UINT>(contents.Vertices.size()), 0, contents.VertexFormat,
-                                            D3DPOOL_MANAGED, &vertexBuffer, nullptr);
+        hr = device->CreateVertexBuffer(static_cast<UINT>(contents.Vertices.size()), 0, contents.VertexFormat,
+                                        D3DPOOL_MANAGED, &vertexBuffer, nullptr);
         if (FAILED(hr))
             throw common::DirectXError(hr, L"CreateVertexBuffer failed.", SOURCE, __LINE__);
         Fill(vertexBuffer, contents.Vertices.data(), contents.Vertices.size(), L"IDirect3DVertexBuffer9::Lock failed.");

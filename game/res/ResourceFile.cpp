@@ -2,12 +2,27 @@
 
 #include <windows.h>
 
+#include "Common/Error.hpp"
 #include "Common/Formatter.hpp"
 #include "Common/Log.hpp"
 #include "Common/Strings.hpp"
+#include "game/frame/Device.hpp"
 #include "game/vfs/VfsOperations.hpp"
 
 namespace res {
+
+namespace {
+
+const wchar_t* const SOURCE = L"ResManager";
+
+} // namespace
+
+IDirect3DDevice9* MustGetDevice()
+{
+    if (frame::Dev == nullptr)
+        throw common::Error(L"No Direct3D device to create the resource on.", SOURCE, __LINE__);
+    return frame::Dev;
+}
 
 std::vector<unsigned char> ReadResourceFile(const std::wstring& fileName)
 {

@@ -1,12 +1,18 @@
-// What the resources share when they load: a data file read whole,
-// the resource manager's log line, and the text an effect parameter is looked
-// up by.
+// What the resources share when they load: the device they create their
+// objects on, a data file read whole, the resource manager's log line, and the
+// text an effect parameter is looked up by.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include <d3d9.h>
+
 namespace res {
+
+// frame::Dev; throws when there is no device, so nothing is called through a
+// null one.
+IDirect3DDevice9* MustGetDevice();
 
 // Through g_Vfs; an absolute name is read from disk.
 std::vector<unsigned char> ReadResourceFile(const std::wstring& fileName);

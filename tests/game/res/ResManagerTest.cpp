@@ -3,6 +3,9 @@
 // with memory figures the test sets, the events, the two device parts of a
 // Direct3D resource, and the sweep of the manager's destructor.
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,9 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "game/frame/Device.hpp"
 #include "game/res/D3dCubeTexture.hpp"
+#include "game/res/D3dCursor.hpp"
+#include "game/res/D3dEffect.hpp"
+#include "game/res/D3dFont.hpp"
+#include "game/res/D3dIndexBuffer.hpp"
 #include "game/res/D3dResource.hpp"
 #include "game/res/D3dTexture.hpp"
+#include "game/res/D3dTextureSurface.hpp"
+#include "game/res/D3dVertexBuffer.hpp"
 #include "game/res/ResManager_pimpl.hpp"
 #include "tests/game/res/ResTestSupport.hpp"
 
@@ -556,6 +566,42 @@ TEST_F(D3dResourceTest, AFailedDefaultPartTakesTheManagedPartBackWithIt)
     r->Fail.clear();
     r->Load();
     EXPECT_EQ(Take(), (std::vector<std::string>{"create", "reset"})) << "made once, not twice";
+}
+
+// Without a device a Direct3D resource refuses to load with a clear error
+// instead of calling through the null device.
+TEST_F(D3dResourceTest, WithoutADeviceNothingLoads)
+{
+    ASSERT_EQ(frame::Dev, nullptr);
+    const char* tmp = std::getenv("TIDEWICK_TEST_TMP");
+    const std::filesystem::path folder =
+        std::filesystem::path(tmp != nullptr ? tmp : std::filesystem::temp_directory_path().string()) / "NoDevice";
+    std::filesystem::create_directories(folder);
+    const std::wstring file = (folder / "picture.dat").wstring();
+    std::ofstream(folder / "picture.dat", std::ios::binary) << "not read by anything";
+
+    const struct {
+        const char* Kind;
+        IResource* Resource;
+    } cases[] = {
+        {"texture", new res::D3dTexture(L"texture", L"", file, false, 0, D3DFMT_UNKNOWN)},
+        {"cube texture", new res::D3dCubeTexture(L"cube", L"", file)},
+        {"effect", new res::D3dEffect(L"effect", L"", file, {})},
+        {"cursor", new res::D3dCursor(L"cursor", L"", file, 32, 32, 0, 0, D3DFMT_A8R8G8B8, 0)},
+        {"font", new res::D3dFont(L"font", L"", L"Arial", 12, false, false)},
+        {"vertex buffer", new res::D3dVertexBuffer(L"vertices", L"", 16, 0, D3DFVF_XYZ, D3DPOOL_MANAGED)},
+        {"index buffer", new res::D3dIndexBuffer(L"indices", L"", 16, 0, D3DFMT_INDEX16, D3DPOOL_DEFAULT, 2)},
+        {"surface", new res::D3dTextureSurface(L"surface", L"", true, 8, 8, D3DPOOL_DEFAULT, D3DUSAGE_RENDERTARGET,
+                                               D3DFMT_A8R8G8B8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        const std::vector<std::wstring> lines = ErrorLines([&] { c.Resource->Load(); });
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), L"No Direct3D device to create the resource on.");
+        EXPECT_EQ(lines.back(), L"res::IResource::Load: Name=" + c.Resource->GetName());
+        EXPECT_EQ(c.Resource->GetState(), res::Unloaded);
+    }
 }
 
 } // namespace
