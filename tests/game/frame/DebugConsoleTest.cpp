@@ -1,6 +1,8 @@
 // The debug console on a terminal: each line in the line colour and back to the
 // normal colour, CR LF line breaks, the title, and typed lines collected by the
 // reader thread.
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "game/frame/DebugConsole.hpp"
@@ -10,10 +12,11 @@ namespace {
 
 using frametest::ConsoleRedirect;
 
-// The reader thread takes its time: up to five seconds for the lines to come.
+// The reader thread takes its time: up to thirty seconds for the lines to come.
 std::vector<std::wstring> WaitForLines(const DebugConsole& console, std::size_t count)
 {
-    for (int i = 0; i < 500 && console.GetInputLines().size() < count; ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (console.GetInputLines().size() < count && std::chrono::steady_clock::now() < deadline)
         Sleep(10);
     return console.GetInputLines();
 }

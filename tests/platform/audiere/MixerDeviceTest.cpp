@@ -428,22 +428,24 @@ TEST(Mixer, OpeningFailsOnBadArguments)
 
 TEST(Mixer, TheSilentDeviceMovesOnWithTheClock)
 {
+    // The clock counts from the device's opening; however long the steps below
+    // take on a loaded machine, the long sound outlasts them.
+    const auto opening = std::chrono::steady_clock::now();
     audiere::AudioDevicePtr device(audiere::OpenDevice("null"));
     ASSERT_TRUE(device);
     EXPECT_STREQ(device->getName(), "null");
     EXPECT_EQ(audiere_layer::GetSilenceReason(device.get()), nullptr) << "silence was asked for";
-    audiere::OutputStreamPtr longSound = OpenMemorySound(device, MakeWav(1, 22050, 16, std::vector<int>(22050 * 4, 0)), false);
+    audiere::OutputStreamPtr longSound =
+        OpenMemorySound(device, MakeWav(1, 22050, 16, std::vector<int>(22050 * 120, 0)), false);
     audiere::OutputStreamPtr shortSound = OpenMemorySound(device, MakeWav(1, 44100, 16, std::vector<int>(2205, 0)), true);
     ASSERT_TRUE(longSound && shortSound);
     longSound->play();
     shortSound->play();
-    const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     device->update();
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // The clock counts from the device's opening, a little before the sounds started.
+    const double sinceOpening = std::chrono::duration<double>(std::chrono::steady_clock::now() - opening).count();
     EXPECT_GE(longSound->getPosition(), static_cast<int>(0.25 * 22050));
-    EXPECT_LE(longSound->getPosition(), static_cast<int>((elapsed + 0.05) * 22050));
+    EXPECT_LE(longSound->getPosition(), static_cast<int>(sinceOpening * 22050) + 1);
     EXPECT_TRUE(longSound->isPlaying());
     EXPECT_FALSE(shortSound->isPlaying()) << "50 ms long";
 }

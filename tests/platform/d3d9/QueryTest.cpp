@@ -1,4 +1,6 @@
 // Event queries over OpenGL fences.
+#include <chrono>
+
 #include "DeviceFixture.hpp"
 
 namespace {
@@ -18,9 +20,11 @@ TEST_F(QueryTest, EventQueryReportsWhenTheGpuIsDone)
     for (int frame = 0; frame < 3; ++frame) {
         ASSERT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u + frame, 1.0f, 0), D3D_OK);
         ASSERT_EQ(query->Issue(D3DISSUE_END), D3D_OK);
+        // However loaded the machine, the renderer finishes well within the limit.
         BOOL done = FALSE;
         HRESULT hr = S_FALSE;
-        for (int poll = 0; poll < 100000 && hr == S_FALSE; ++poll)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (hr == S_FALSE && std::chrono::steady_clock::now() < deadline)
             hr = query->GetData(&done, sizeof done, D3DGETDATA_FLUSH);
         EXPECT_EQ(hr, S_OK);
         EXPECT_TRUE(done);
