@@ -4,7 +4,10 @@
 // drawn through the Direct3D layer, and through the same OpenGL calls made
 // directly on the layer's context. Each iteration is one frame, finished
 // with glFinish, so the times compare the layer's cost per frame with the
-// calls it makes.
+// calls it makes. Runs one after the other drift with the machine's load by
+// more than the layer costs, so the interleaved run draws both frame by frame
+// in one loop and reports the layer's overhead over the direct calls.
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <SDL.h>
 #include <d3d9.h>
+#include <d3d9_layer.h>
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -182,15 +186,28 @@ public:
     }
 
     // The layer sets up the frame's common state with one draw of its own;
-    // then only the calls that change per mesh, made directly.
-    void DirectFrame()
+    // then only the calls that change per mesh, made directly. Keeping the
+    // layer's state saves OpenGL's state before the direct calls and puts it
+    // back after them, so the layer's record of it stays true; that saving
+    // and restoring is left out of the seconds given.
+    double DirectFrame(bool keepLayerState)
     {
+        const auto start = Clock::now();
         m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040, 1.0f, 0);
         SetCommonStates();
         m_Device->SetStreamSource(0, m_Vb, 0, sizeof(VERTEX));
         m_Device->SetIndices(m_Ib);
         m_Device->SetTexture(0, m_Textures[0]);
         m_Device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 24, 0, 12);
+        Clock::duration saving{};
+        if (keepLayerState) {
+            const auto before = Clock::now();
+            m_PushAttrib(GL_ALL_ATTRIB_BITS);
+            m_PushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+            m_MatrixMode(GL_MODELVIEW);
+            m_PushMatrix();
+            saving = Clock::now() - before;
+        }
         m_BindBuffer(GL_ARRAY_BUFFER, m_GlVb);
         m_BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_GlIb);
         m_VertexPointer(3, GL_FLOAT, sizeof(VERTEX), reinterpret_cast<const void*>(0));
@@ -218,9 +235,32 @@ public:
                                           shape * 24);
         }
         m_Finish();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start - saving).count();
+        if (keepLayerState) {
+            m_MatrixMode(GL_MODELVIEW);
+            m_PopMatrix();
+            m_PopClientAttrib();
+            m_PopAttrib();
+        }
+        return seconds;
+    }
+
+    // The back buffer at a grid of points.
+    std::vector<D3DCOLOR> SamplePicture()
+    {
+        std::vector<D3DCOLOR> samples;
+        for (UINT y = 5; y < Height; y += 20)
+            for (UINT x = 5; x < Width; x += 20) {
+                D3DCOLOR color = 0;
+                D3D9Layer_ReadBackBufferPixel(m_Device, x, y, &color);
+                samples.push_back(color);
+            }
+        return samples;
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void SetCommonStates()
     {
         IDirect3DDevice9* d = m_Device;
@@ -302,6 +342,12 @@ private:
         Load(m_Disable, "glDisable");
         Load(m_DrawRangeElementsBaseVertex, "glDrawRangeElementsBaseVertex");
         Load(m_Finish, "glFinish");
+        Load(m_PushAttrib, "glPushAttrib");
+        Load(m_PopAttrib, "glPopAttrib");
+        Load(m_PushClientAttrib, "glPushClientAttrib");
+        Load(m_PopClientAttrib, "glPopClientAttrib");
+        Load(m_PushMatrix, "glPushMatrix");
+        Load(m_PopMatrix, "glPopMatrix");
         decltype(&glGenBuffers) genBuffers = nullptr;
         decltype(&glBufferData) bufferData = nullptr;
         decltype(&glGenTextures) genTextures = nullptr;
@@ -359,6 +405,12 @@ private:
     decltype(&glDisable) m_Disable = nullptr;
     decltype(&glDrawRangeElementsBaseVertex) m_DrawRangeElementsBaseVertex = nullptr;
     decltype(&glFinish) m_Finish = nullptr;
+    decltype(&glPushAttrib) m_PushAttrib = nullptr;
+    decltype(&glPopAttrib) m_PopAttrib = nullptr;
+    decltype(&glPushClientAttrib) m_PushClientAttrib = nullptr;
+    decltype(&glPopClientAttrib) m_PopClientAttrib = nullptr;
+    decltype(&glPushMatrix) m_PushMatrix = nullptr;
+    decltype(&glPopMatrix) m_PopMatrix = nullptr;
 };
 
 Bench& TheBench()
@@ -375,17 +427,57 @@ void BM_LayerFrame(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * MeshCount);
 }
 
-// Runs after the layer's: the direct calls leave OpenGL out of step with the
-// layer's record of it, which only a Reset would mend.
+// A layer frame and a direct frame in every iteration, in turns first, so
+// both see the same load. The overhead is the layer's time over the direct
+// calls' time, less one, in per cent.
+void BM_InterleavedFrames(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Bench& bench = TheBench();
+    double layer = 0.0;
+    double direct = 0.0;
+    bool layerFirst = true;
+    // The layer draws the same picture after direct frames as before them.
+    bench.LayerFrame();
+    const std::vector<D3DCOLOR> before = bench.SamplePicture();
+    bench.DirectFrame(true);
+    bench.LayerFrame();
+    if (bench.SamplePicture() != before) {
+        state.SkipWithError("the direct calls disturbed the layer's state");
+        return;
+    }
+    for (auto _ : state) {
+        double directSeconds = 0.0;
+        if (!layerFirst)
+            directSeconds = bench.DirectFrame(true);
+        const auto start = Clock::now();
+        bench.LayerFrame();
+        const double layerSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (layerFirst)
+            directSeconds = bench.DirectFrame(true);
+        layerFirst = !layerFirst;
+        layer += layerSeconds;
+        direct += directSeconds;
+        state.SetIterationTime(layerSeconds + directSeconds);
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["layer_ms"] = 1000.0 * layer / frames;
+    state.counters["direct_ms"] = 1000.0 * direct / frames;
+    state.counters["overhead_pct"] = direct > 0.0 ? 100.0 * (layer / direct - 1.0) : 0.0;
+}
+
+// Runs last: without keeping the layer's state the direct calls leave OpenGL
+// out of step with the layer's record of it, which only a Reset would mend.
 void BM_DirectGlFrame(benchmark::State& state)
 {
     Bench& bench = TheBench();
     for (auto _ : state)
-        bench.DirectFrame();
+        bench.DirectFrame(false);
     state.SetItemsProcessed(state.iterations() * MeshCount);
 }
 
 BENCHMARK(BM_LayerFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_InterleavedFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(6.0);
 BENCHMARK(BM_DirectGlFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
