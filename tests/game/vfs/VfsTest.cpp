@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -452,6 +454,41 @@ TEST_F(VfsSample, EntryClaimingMoreThanItInflatesToTakesOnlyTheMemoryOfItsData)
     VFS_File honest(archive.wstring());
     const std::vector<unsigned char> read = VFS_ReadWholeBinaryFile(&honest, L"Grain.bin");
     EXPECT_EQ(std::string(read.begin(), read.end()), grain);
+}
+
+// How often a file is opened while the call runs, as the kernel reports it.
+template <class F>
+int OpensOf(const fs::path& file, F call)
+{
+    const int watcher = inotify_init1(IN_NONBLOCK);
+    EXPECT_GE(watcher, 0);
+    EXPECT_GE(inotify_add_watch(watcher, file.c_str(), IN_OPEN), 0);
+    call();
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = read(watcher, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    close(watcher);
+    return opens;
+}
+
+TEST_F(VfsSample, TheFolderOpensAFileOnceToReadIt)
+{
+    VFS_Dir vfs(FolderPath());
+    const fs::path file = m_Folder / "Binary.bin";
+    const std::uint32_t size = static_cast<std::uint32_t>(fs::file_size(file));
+    std::string buffer(size, '\0');
+    EXPECT_EQ(OpensOf(file, [&] { VFS_GetFileSize(&vfs, L"Binary.bin"); }), 0) << "the size is the entry's";
+    EXPECT_EQ(OpensOf(file, [&] { VFS_ReadFile(&vfs, L"Binary.bin", buffer.data(), size); }), 1);
+    EXPECT_EQ(OpensOf(file, [&] { VFS_ReadWholeBinaryFile(&vfs, L"Binary.bin"); }), 1);
+    EXPECT_EQ(OpensOf(file, [&] { VFS_ReadWholeBinaryFile(&vfs, file.wstring()); }), 1) << "an absolute name";
+    const fs::path text = m_Folder / "Text" / "Plain.txt";
+    EXPECT_EQ(OpensOf(text, [&] { VFS_ReadWholeFile(&vfs, L"Text\\Plain.txt"); }), 1);
 }
 
 TEST_F(VfsSample, EmptyArchiveHoldsNoFile)
