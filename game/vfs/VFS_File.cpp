@@ -51,9 +51,8 @@ void VFS_File::Load()
     const std::uint32_t count = QVFS_ENTRY::LoadU32(header + sizeof QVFS_MAGIC);
 
     // Every number is tested against the file before it sizes a buffer or
-    // places a read.
-    // A table longer than the file is refused before anything is allocated for
-    // it, with the message its short read would give.
+    // places a read; a table longer than the file fails as its short read
+    // would, before anything is allocated for it.
     const std::uint64_t fileSize = m_Archive->GetSize();
     const std::uint64_t tableBytes = static_cast<std::uint64_t>(QVFS_ENTRY_SIZE) * count;
     if (QVFS_HEADER_SIZE + tableBytes > fileSize)
