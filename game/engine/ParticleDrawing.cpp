@@ -1,7 +1,6 @@
 #include "game/engine/ParticleDrawing.hpp"
 
 #include <bit>
-#include <cstring>
 
 #include "game/engine/BlendMode.hpp"
 #include "game/engine/EngineBuffers.hpp"
@@ -53,10 +52,7 @@ void BeginParticleDraw(res::D3dTexture* texture, std::uint32_t blendMode, bool d
 
     ApplyBlendMode(blendMode);
 
-    D3DMATRIX matrix;
-    static_assert(sizeof matrix == sizeof world);
-    std::memcpy(&matrix, &world, sizeof matrix);
-    dev->SetTransform(D3DTS_WORLD, &matrix);
+    dev->SetTransform(D3DTS_WORLD, reinterpret_cast<const D3DMATRIX*>(&world));
 }
 
 void DrawParticlePoints(std::uint32_t firstVertex, std::uint32_t count)
