@@ -1,56 +1,32 @@
-// The device of the resource tests with the engine's shared buffers, a white
-// texture "Dot", the game clock at 0 and running, a camera at the origin
-// looking along +z, and the lit pixels of the back buffer counted.
+// The engine's device fixture with a white texture "Dot", a camera at the
+// origin looking along +z, and the lit pixels of the back buffer counted.
 #pragma once
 
 #include <cmath>
+#include <vector>
 
 #include <d3d9.h>
 
 #include "Common/MathMatrix.hpp"
-#include "game/engine/EngineBuffers.hpp"
-#include "game/frame/FrameTimer.hpp"
-#include "game/res/D3dTexture.hpp"
-#include "tests/game/res/ResDeviceFixture.hpp"
+#include "tests/game/engine/EngineFixture.hpp"
 
 namespace enginetest {
 
-class ParticleDeviceFixture : public restest::DeviceFixture {
+class ParticleDeviceFixture : public EngineFixture {
 protected:
     void SetUp() override
     {
-        DeviceFixture::SetUp();
+        EngineFixture::SetUp();
         if (HasFatalFailure())
             return;
-        WriteFile("dot.tga", restest::EncodeTga({4, 4, std::vector<D3DCOLOR>(16, 0xFFFFFFFF)}));
-        new res::D3dTexture(L"Dot", L"", L"dot.tga", true, 0, D3DFMT_UNKNOWN);
-        g_EngineBuffers = new EngineBuffers();
-        g_GameTimer = FrameTimer();
-        g_GameTimer.Resume();
-        g_GameTimer.Step(0.0f);
-        const common::MATRIX view = common::MatrixIdentity();
-        const common::MATRIX projection = common::MatrixPerspectiveFovLH(
-            1.5707963f, static_cast<float>(Width) / static_cast<float>(Height), 0.5f, 100.0f);
-        m_Device->SetTransform(D3DTS_VIEW, reinterpret_cast<const D3DMATRIX*>(&view));
-        m_Device->SetTransform(D3DTS_PROJECTION, reinterpret_cast<const D3DMATRIX*>(&projection));
-    }
-
-    void TearDown() override
-    {
-        delete g_EngineBuffers;
-        g_EngineBuffers = nullptr;
-        g_GameTimer = FrameTimer();
-        DeviceFixture::TearDown();
+        AddTexture(L"Dot", {4, 4, std::vector<D3DCOLOR>(16, 0xFFFFFFFF)});
+        SetMatrix(D3DTS_VIEW, common::MatrixIdentity());
+        SetMatrix(D3DTS_PROJECTION, common::MatrixPerspectiveFovLH(
+                                        1.5707963f, static_cast<float>(Width) / static_cast<float>(Height), 0.5f, 100.0f));
     }
 
     // Black with the depth buffer at z.
-    void Clear(float z = 1.0f)
-    {
-        m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, z, 0);
-    }
-
-    // Moves the game clock on by dt seconds.
-    static void Step(float dt) { g_GameTimer.Step(dt); }
+    void Clear(float z = 1.0f) { m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, z, 0); }
 
     UINT LitInRow(UINT y) const
     {
