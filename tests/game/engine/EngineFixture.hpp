@@ -48,6 +48,12 @@ protected:
     void SetUp() override
     {
         restest::DeviceFixture::SetUp();
+        StartEngine();
+    }
+
+    // The engine buffers made, the game clock running from 0.
+    void StartEngine()
+    {
         MainConfig::Instance().GetConfig().ReadFromString(L"Engine { AnimQuality = 2 }");
         g_EngineBuffers = new EngineBuffers();
         g_GameTimer = FrameTimer();

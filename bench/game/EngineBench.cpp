@@ -1,0 +1,284 @@
+// One frame of 200 skinned mesh entities at 1024 x 768, each stalk of 425
+// vertices at its own point of a looped sway, at the three animation
+// qualities: the skinning alone (the poses the entities ask for), the
+// submission alone (the entities in their cached rest pose: vertex copies,
+// states and draw calls), and the whole frame (update, skinning, submission,
+// present and waiting for the graphics processor) in wall time. CPU times are
+// the main thread's; the rasteriser's own threads show only in wall time.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <d3d9.h>
+
+#include "Common/MathQuaternion.hpp"
+#include "game/app/MainConfig.hpp"
+#include "game/engine/EngineBuffers.hpp"
+#include "game/engine/Material.hpp"
+#include "game/engine/MeshEntity.hpp"
+#include "game/frame/Device.hpp"
+#include "game/frame/FrameTimer.hpp"
+#include "game/frame/Framework.hpp"
+#include "game/res/D3dTexture.hpp"
+#include "game/res/QMesh.hpp"
+#include "game/res/ResManager.hpp"
+#include "game/vfs/VFS_Dir.hpp"
+#include "game/vfs/VfsOperations.hpp"
+#include "tests/game/engine/TestMeshes.hpp"
+
+namespace {
+
+constexpr UINT Width = 1024;
+constexpr UINT Height = 768;
+constexpr int EntityCount = 200;
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+// A 2 x 2 texture of two greens, as an uncompressed TGA.
+std::string StalkTexture()
+{
+    std::string tga(18, '\0');
+    tga[2] = 2;
+    tga[12] = tga[14] = 2;
+    tga[16] = 32;
+    tga[17] = 0x28;
+    for (unsigned pixel : {0xFF40A060u, 0xFF207040u, 0xFF207040u, 0xFF40A060u})
+        for (int shift : {0, 8, 16, 24})
+            tga += static_cast<char>(pixel >> shift);
+    return tga;
+}
+
+class Bench {
+public:
+    Bench()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.lpszClassName = L"TidewickEngineBench";
+        RegisterClassW(&wc);
+        m_Wnd = CreateWindowW(wc.lpszClassName, L"Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, Width, Height,
+                              nullptr, nullptr, nullptr, nullptr);
+        m_D3d = Direct3DCreate9(D3D_SDK_VERSION);
+        D3DPRESENT_PARAMETERS p{};
+        p.BackBufferWidth = Width;
+        p.BackBufferHeight = Height;
+        p.BackBufferFormat = D3DFMT_X8R8G8B8;
+        p.BackBufferCount = 1;
+        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        p.hDeviceWindow = m_Wnd;
+        p.Windowed = TRUE;
+        p.EnableAutoDepthStencil = TRUE;
+        p.AutoDepthStencilFormat = D3DFMT_D24S8;
+        p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        if (!m_D3d || FAILED(m_D3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_Wnd,
+                                                 D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &frame::Dev)))
+            std::abort();
+        frame::Dev->CreateQuery(D3DQUERYTYPE_EVENT, &m_Query);
+
+        m_Data = std::filesystem::temp_directory_path() / ("tidewick-engine-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_Data);
+        WriteFile(m_Data / "stalk.qmsh", enginetest::StalkMesh(17, 24, 2.0f, 0.25f).Bytes());
+        WriteFile(m_Data / "stalk.tga", StalkTexture());
+        g_Vfs = new VFS_Dir(m_Data.wstring());
+        res::g_ResManager = new res::ResManager();
+        g_GameTimer.Resume();
+        g_GameTimer.Step(0.0f);
+        g_EngineBuffers = new EngineBuffers();
+        // Room in the pose caches for every entity's pose of a frame.
+        m_Mesh = new res::QMesh(L"Stalk", L"", L"stalk.qmsh", 2 * EntityCount * 425 * 32);
+        new res::D3dTexture(L"StalkTexture", L"", L"stalk.tga", false, 0, D3DFMT_UNKNOWN);
+        m_Material.reset(Material::CreateTextured(L"StalkTexture", false, true));
+        for (int i = 0; i < EntityCount; ++i) {
+            auto entity = std::make_unique<MeshEntity>(m_Mesh, m_Material.get());
+            entity->Position = {static_cast<float>(i % 20) - 9.5f, 0.0f, static_cast<float>(i / 20) * 1.5f + 4.0f};
+            entity->Orientation = common::QuaternionRotationY(static_cast<float>(i));
+            m_Entities.push_back(std::move(entity));
+        }
+        SetLook();
+    }
+
+    ~Bench()
+    {
+        m_Entities.clear();
+        m_Material.reset();
+        delete g_EngineBuffers;
+        g_EngineBuffers = nullptr;
+        delete res::g_ResManager;
+        res::g_ResManager = nullptr;
+        delete g_Vfs;
+        g_Vfs = nullptr;
+        std::filesystem::remove_all(m_Data);
+        m_Query->Release();
+        frame::Dev->Release();
+        frame::Dev = nullptr;
+        m_D3d->Release();
+        DestroyWindow(m_Wnd);
+    }
+
+    // Every entity playing the sway from its own phase and at its own speed, or in the rest pose.
+    void Animate(bool animated)
+    {
+        for (int i = 0; i < EntityCount; ++i) {
+            MeshEntity& entity = *m_Entities[i];
+            entity.SetAnimation(animated ? 0 : ANIM_NONE, ANIM_LOOPED, 0.8f + 0.002f * static_cast<float>(i));
+            for (int k = 0; k < i % 37; ++k) {
+                g_GameTimer.Step(0.05f);
+                entity.Update();
+            }
+        }
+    }
+
+    static void SetQuality(std::uint32_t quality)
+    {
+        g_EngineBuffers->AnimQuality = quality;
+        g_EngineBuffers->AnimInterval = g_MenuAnimQualityTimes[quality];
+    }
+
+    // One frame step of 1/60 s through every entity's update.
+    void Update()
+    {
+        g_GameTimer.Step(1.0f / 60.0f);
+        for (const auto& entity : m_Entities)
+            entity->Update();
+    }
+
+    // The poses the entities' drawing would ask the mesh for.
+    void Skin()
+    {
+        const float interval = g_EngineBuffers->AnimInterval;
+        const float length = m_Mesh->GetAnimation(0).Duration;
+        for (const auto& entity : m_Entities) {
+            const ANIMATION_SLOT& slot = entity->GetCurrentAnimation();
+            benchmark::DoNotOptimize(m_Mesh->GetSkinnedVertices(slot.Speed * interval, 0,
+                                                                MeshEntity::WrapAnimTime(slot.Time, slot.Flags, length),
+                                                                res::QMESH_NO_ANIMATION, 0.0f, 0.0f));
+        }
+    }
+
+    void Draw()
+    {
+        IDirect3DDevice9* dev = frame::Dev;
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF103048, 1.0f, 0);
+        dev->BeginScene();
+        dev->SetTransform(D3DTS_VIEW, &m_View);
+        dev->SetTransform(D3DTS_PROJECTION, &m_Projection);
+        dev->SetMaterial(&m_DeviceMaterial);
+        dev->SetLight(0, &m_Light);
+        dev->LightEnable(0, TRUE);
+        dev->SetRenderState(D3DRS_AMBIENT, 0);
+        for (const auto& entity : m_Entities)
+            entity->Draw(nullptr);
+        dev->EndScene();
+        dev->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+
+    void WaitForGpu()
+    {
+        m_Query->Issue(D3DISSUE_END);
+        while (m_Query->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) {
+        }
+    }
+
+    // Each entity's pose of this frame was computed once.
+    void NewFrame() { ++frame::g_FrameNumber; }
+
+private:
+    void SetLook()
+    {
+        // From above and in front, looking down at the field of stalks.
+        const float c = 0.8f, s = 0.6f;
+        m_View = D3DMATRIX{};
+        m_View._11 = 1.0f;
+        m_View._22 = c;
+        m_View._23 = s;
+        m_View._32 = -s;
+        m_View._33 = c;
+        m_View._42 = -6.0f * c;
+        m_View._43 = 6.0f * s + 2.0f;
+        m_View._44 = 1.0f;
+        m_Projection = D3DMATRIX{};
+        m_Projection._11 = 1.0f / (static_cast<float>(Width) / Height);
+        m_Projection._22 = 1.0f;
+        m_Projection._33 = 50.0f / 49.5f;
+        m_Projection._34 = 1.0f;
+        m_Projection._43 = -0.5f * 50.0f / 49.5f;
+        m_Light.Type = D3DLIGHT_DIRECTIONAL;
+        m_Light.Diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
+        m_Light.Ambient = {0.2f, 0.2f, 0.2f, 1.0f};
+        m_Light.Direction = {0.3866223f, -0.7732447f, 0.5026090f};
+        m_DeviceMaterial.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+        m_DeviceMaterial.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+    }
+
+    HWND m_Wnd = nullptr;
+    IDirect3D9* m_D3d = nullptr;
+    IDirect3DQuery9* m_Query = nullptr;
+    std::filesystem::path m_Data;
+    res::QMesh* m_Mesh = nullptr;
+    std::unique_ptr<Material> m_Material;
+    std::vector<std::unique_ptr<MeshEntity>> m_Entities;
+    D3DMATRIX m_View{};
+    D3DMATRIX m_Projection{};
+    D3DLIGHT9 m_Light{};
+    D3DMATERIAL9 m_DeviceMaterial{};
+};
+
+Bench& TheBench()
+{
+    static Bench bench;
+    return bench;
+}
+
+void BM_Skinning(benchmark::State& state)
+{
+    Bench& bench = TheBench();
+    Bench::SetQuality(static_cast<std::uint32_t>(state.range(0)));
+    bench.Animate(true);
+    for (auto _ : state) {
+        bench.NewFrame();
+        bench.Update();
+        bench.Skin();
+    }
+    state.SetItemsProcessed(state.iterations() * EntityCount);
+}
+
+void BM_Submission(benchmark::State& state)
+{
+    Bench& bench = TheBench();
+    bench.Animate(false);
+    for (auto _ : state) {
+        bench.NewFrame();
+        bench.Draw();
+    }
+    bench.WaitForGpu();
+    state.SetItemsProcessed(state.iterations() * EntityCount);
+}
+
+void BM_Frame(benchmark::State& state)
+{
+    Bench& bench = TheBench();
+    Bench::SetQuality(static_cast<std::uint32_t>(state.range(0)));
+    bench.Animate(true);
+    for (auto _ : state) {
+        bench.NewFrame();
+        bench.Update();
+        bench.Draw();
+        bench.WaitForGpu();
+    }
+    state.SetItemsProcessed(state.iterations() * EntityCount);
+}
+
+BENCHMARK(BM_Skinning)->ArgName("quality")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Submission)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame)->ArgName("quality")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+} // namespace
