@@ -1,5 +1,5 @@
 // One frame of 200 skinned mesh entities and 20 particle systems of each kind
-// at 1024 x 768, each stalk of 425 vertices at its own point of a looped sway,
+// at 1024 x 768, each stalk of 425 vertices at its own phase of a looped sway,
 // at the three animation qualities: the skinning alone (the poses the entities
 // ask for), the particle update alone (the state particles' ageing and
 // emission, the parametric particles' evaluation), the submission alone (the
@@ -138,8 +138,8 @@ public:
         g_GameTimer.Resume();
         g_GameTimer.Step(0.0f);
         g_EngineBuffers = new EngineBuffers();
-        // Room in the pose caches for every entity's pose of a frame.
-        m_Mesh = new res::QMesh(L"Stalk", L"", L"stalk.qmsh", 2 * EntityCount * 425 * 32);
+        // The default cache keeps only the poses of the current frame, as the game's meshes do.
+        m_Mesh = new res::QMesh(L"Stalk", L"", L"stalk.qmsh");
         new res::D3dTexture(L"StalkTexture", L"", L"stalk.tga", false, 0, D3DFMT_UNKNOWN);
         m_Material.reset(Material::CreateTextured(L"StalkTexture", false, true));
         for (int i = 0; i < EntityCount; ++i) {
@@ -195,10 +195,9 @@ public:
         for (int i = 0; i < EntityCount; ++i) {
             MeshEntity& entity = *m_Entities[i];
             entity.SetAnimation(animated ? 0 : ANIM_NONE, ANIM_LOOPED, 0.8f + 0.002f * static_cast<float>(i));
-            for (int k = 0; k < i % 37; ++k) {
-                g_GameTimer.Step(0.05f);
-                entity.Update();
-            }
+            // Phases 0.0123 s apart (more than the finest tolerance): no two entities share a pose.
+            g_GameTimer.Step(0.0123f * static_cast<float>(i));
+            entity.Update();
         }
     }
 
