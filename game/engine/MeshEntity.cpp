@@ -53,7 +53,7 @@ void MeshEntity::LockMesh()
     if (header.IsSkinned() && header.VertexCount > ENGINE_SKINNING_VB_CAPACITY) {
         m_Mesh->Unlock();
         throw common::Error((common::Formatter(L"MeshEntity::MeshEntity: The skinned mesh \"#\" has # vertices, more "
-                                               L"than the # of the skinning buffer.") %
+                                               L"than the # of \"Engine_SkinningVB\".") %
                              m_Mesh->GetName() % header.VertexCount % ENGINE_SKINNING_VB_CAPACITY)
                                 .str(),
                             SOURCE, __LINE__);

@@ -144,7 +144,7 @@ TEST_F(MeshEntityTest, CreationLocksTheMeshAndRefusesWhatCannotBeDrawn)
         } else {
             EXPECT_EQ(ErrorLines([&] { MeshEntity entity(bigMesh, m_White.get()); }),
                       std::vector<std::wstring>{L"MeshEntity::MeshEntity: The skinned mesh \"Big16385\" has 16385 "
-                                                L"vertices, more than the 16384 of the skinning buffer."});
+                                                L"vertices, more than the 16384 of \"Engine_SkinningVB\"."});
         }
         EXPECT_EQ(bigMesh->GetLockCount(), 0);
     }
