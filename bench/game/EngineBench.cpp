@@ -1,10 +1,12 @@
-// One frame of 200 skinned mesh entities at 1024 x 768, each stalk of 425
-// vertices at its own phase of a looped sway, at the three animation
-// qualities: the skinning alone (the poses the entities ask for), the
-// submission alone (the entities in their cached rest pose: vertex copies,
-// states and draw calls), and the whole frame (update, skinning, submission,
-// present and waiting for the graphics processor) in wall time. CPU times are
-// the main thread's; the rasteriser's own threads show only in wall time.
+// One frame of 200 skinned mesh entities and 20 particle systems of each kind
+// at 1024 x 768, each stalk of 425 vertices at its own phase of a looped sway,
+// at the three animation qualities: the skinning alone (the poses the entities
+// ask for), the particle update alone (the state particles' ageing and
+// emission, the parametric particles' evaluation), the submission alone (the
+// entities in their cached rest pose and the particles: vertex copies, states
+// and draw calls), and the whole frame (update, skinning, submission, present
+// and waiting for the graphics processor) in wall time. CPU times are the main
+// thread's; the rasteriser's own threads show only in wall time.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,6 +21,8 @@
 #include "game/engine/EngineBuffers.hpp"
 #include "game/engine/Material.hpp"
 #include "game/engine/MeshEntity.hpp"
+#include "game/engine/ParticleEntity.hpp"
+#include "game/engine/StateParticleEntity.hpp"
 #include "game/frame/Device.hpp"
 #include "game/frame/FrameTimer.hpp"
 #include "game/frame/Framework.hpp"
@@ -34,6 +38,9 @@ namespace {
 constexpr UINT Width = 1024;
 constexpr UINT Height = 768;
 constexpr int EntityCount = 200;
+// Of each kind, and the particles of each system.
+constexpr int ParticleSystemCount = 20;
+constexpr std::uint32_t ParticlesPerSystem = 100;
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 {
@@ -54,6 +61,44 @@ std::string StalkTexture()
         for (int shift : {0, 8, 16, 24})
             tga += static_cast<char>(pixel >> shift);
     return tga;
+}
+
+// A column of bubbles rising from a square, each at its own phase, fading.
+PARTICLE_DESC Bubbles()
+{
+    PARTICLE_DESC desc;
+    desc.TextureName = L"StalkTexture";
+    desc.Count = ParticlesPerSystem;
+    desc.Period = 3.0f;
+    desc.PosBConst = {0.0f, 2.5f, 0.0f};
+    desc.PosCRandom = {0.8f, 0.0f, 0.8f};
+    desc.PosCConst = {-0.4f, 0.1f, -0.4f};
+    desc.ColorCConst = {0.6f, 0.85f, 1.0f, 0.9f};
+    desc.ColorBConst = {0.0f, 0.0f, 0.0f, -0.7f};
+    desc.SizeCConst = 0.2f;
+    desc.SizeBRandom = 0.2f;
+    desc.PhaseRandom = 1.0f;
+    return desc;
+}
+
+// A trail whose pool of 100 is about full: 2 s lives, one particle each 1/50 s.
+STATE_PARTICLE_DESC Trail()
+{
+    STATE_PARTICLE_DESC desc;
+    desc.TextureName = L"StalkTexture";
+    desc.BlendMode = BLEND_NORMAL;
+    desc.MaxParticleCount = ParticlesPerSystem;
+    desc.StartVelMin = {-0.25f, 0.4f, -0.25f};
+    desc.StartVelMax = {0.25f, 0.9f, 0.25f};
+    desc.StartColorMin = {1.0f, 0.5f, 0.2f, 0.7f};
+    desc.StartColorMax = {1.0f, 0.8f, 0.3f, 1.0f};
+    desc.StartSizeMin = 0.15f;
+    desc.StartSizeMax = 0.25f;
+    desc.LifeTimeMin = desc.LifeTimeMax = 2.0f;
+    desc.VelPerSec = {0.0f, -0.2f, 0.0f};
+    desc.ColorPerSec = {0.0f, 0.0f, 0.0f, -0.35f};
+    desc.SizePerSec = 0.1f;
+    return desc;
 }
 
 class Bench {
@@ -103,12 +148,32 @@ public:
             entity->Orientation = common::QuaternionRotationY(static_cast<float>(i));
             m_Entities.push_back(std::move(entity));
         }
+        for (int i = 0; i < ParticleSystemCount; ++i) {
+            const common::VEC3 place{static_cast<float>(i % 10) * 2.0f - 9.0f, 0.0f,
+                                     static_cast<float>(i / 10) * 6.0f + 6.0f};
+            auto bubbles = std::make_unique<ParticleEntity>(Bubbles(), 3.0f);
+            bubbles->Position = place;
+            m_Bubbles.push_back(std::move(bubbles));
+            auto trail = std::make_unique<StateParticleEntity>(Trail(), 3.0f);
+            trail->Position = {place.x + 1.0f, place.y, place.z + 3.0f};
+            trail->EmitterExtent = {0.3f, 0.1f, 0.3f};
+            trail->EmissionIntervalMin = trail->EmissionIntervalMax = 0.02f;
+            m_Trails.push_back(std::move(trail));
+        }
+        m_Evaluated.resize(ParticlesPerSystem);
+        // The trails full grown.
+        for (int frame = 0; frame < 150; ++frame) {
+            g_GameTimer.Step(1.0f / 60.0f);
+            UpdateParticles();
+        }
         SetLook();
     }
 
     ~Bench()
     {
         m_Entities.clear();
+        m_Bubbles.clear();
+        m_Trails.clear();
         m_Material.reset();
         delete g_EngineBuffers;
         g_EngineBuffers = nullptr;
@@ -148,6 +213,22 @@ public:
         g_GameTimer.Step(1.0f / 60.0f);
         for (const auto& entity : m_Entities)
             entity->Update();
+        UpdateParticles();
+    }
+
+    // The state particles' ageing and emission; the parametric ones have nothing to update.
+    void UpdateParticles()
+    {
+        for (const auto& trail : m_Trails)
+            trail->Update();
+    }
+
+    // The parametric particles' vertices at this frame's time, as their drawing writes them.
+    void EvaluateBubbles()
+    {
+        for (const auto& bubbles : m_Bubbles)
+            bubbles->GetRenderer().Evaluate(g_GameTimer.GetTotal(), m_Evaluated.data());
+        benchmark::DoNotOptimize(m_Evaluated.data());
     }
 
     // The poses the entities' drawing would ask the mesh for.
@@ -176,6 +257,10 @@ public:
         dev->SetRenderState(D3DRS_AMBIENT, 0);
         for (const auto& entity : m_Entities)
             entity->Draw(nullptr);
+        for (const auto& bubbles : m_Bubbles)
+            bubbles->Draw(nullptr);
+        for (const auto& trail : m_Trails)
+            trail->Draw(nullptr);
         dev->EndScene();
         dev->Present(nullptr, nullptr, nullptr, nullptr);
     }
@@ -225,6 +310,9 @@ private:
     res::QMesh* m_Mesh = nullptr;
     std::unique_ptr<Material> m_Material;
     std::vector<std::unique_ptr<MeshEntity>> m_Entities;
+    std::vector<std::unique_ptr<ParticleEntity>> m_Bubbles;
+    std::vector<std::unique_ptr<StateParticleEntity>> m_Trails;
+    std::vector<PARTICLE_VERTEX> m_Evaluated;
     D3DMATRIX m_View{};
     D3DMATRIX m_Projection{};
     D3DLIGHT9 m_Light{};
@@ -248,6 +336,17 @@ void BM_Skinning(benchmark::State& state)
         bench.Skin();
     }
     state.SetItemsProcessed(state.iterations() * EntityCount);
+}
+
+void BM_ParticleUpdate(benchmark::State& state)
+{
+    Bench& bench = TheBench();
+    for (auto _ : state) {
+        g_GameTimer.Step(1.0f / 60.0f);
+        bench.UpdateParticles();
+        bench.EvaluateBubbles();
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * ParticleSystemCount);
 }
 
 void BM_Submission(benchmark::State& state)
@@ -277,6 +376,7 @@ void BM_Frame(benchmark::State& state)
 }
 
 BENCHMARK(BM_Skinning)->ArgName("quality")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ParticleUpdate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Submission)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Frame)->ArgName("quality")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
