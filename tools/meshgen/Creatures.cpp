@@ -114,18 +114,18 @@ MESH_DATA MakeCrab()
     for (bool left : {true, false}) {
         const common::MATRIX side = left ? common::MatrixIdentity() : MirrorX();
         const SkinRule claw = Rigid(left ? clawL : clawR), legs = Rigid(left ? legsL : legsR);
-        b.Add(Transformed(Tube(SmoothPath({{0.19f, 0.0f, 0.08f}, {0.3f, 0.04f, 0.2f}, {0.25f, 0.06f, 0.32f}}, 4),
+        b.Add(Transformed(Tube(SmoothPath({{0.19f, 0.0f, 0.08f}, {0.3f, 0.04f, 0.17f}, {0.25f, 0.06f, 0.27f}}, 4),
                                std::vector<float>(9, 0.035f), 8, UV_SKIN),
                           side),
               claw);
         b.Add(Transformed(Ellipsoid({0.075f, 0.06f, 0.1f}, 14, 10, nullptr, UV_SKIN),
-                          Placement({1, 1, 1}, {-0.3f, 0, 0}, {0.24f, 0.07f, 0.38f}) * side),
+                          Placement({1, 1, 1}, {-0.3f, 0, 0}, {0.24f, 0.07f, 0.33f}) * side),
               claw);
         b.Add(Transformed(Ellipsoid({0.028f, 0.024f, 0.075f}, 10, 6, nullptr, UV_FIN),
-                          Placement({1, 1, 1}, {-0.5f, -0.2f, 0}, {0.2f, 0.1f, 0.46f}) * side),
+                          Placement({1, 1, 1}, {-0.5f, -0.2f, 0}, {0.2f, 0.1f, 0.41f}) * side),
               claw);
         b.Add(Transformed(Ellipsoid({0.024f, 0.02f, 0.06f}, 10, 6, nullptr, UV_FIN),
-                          Placement({1, 1, 1}, {-0.3f, 0.25f, 0}, {0.22f, 0.03f, 0.45f}) * side),
+                          Placement({1, 1, 1}, {-0.3f, 0.25f, 0}, {0.22f, 0.03f, 0.4f}) * side),
               claw);
         for (int i = 0; i < 3; ++i) {
             const float z = 0.06f - 0.1f * i, dz = -0.04f * i;

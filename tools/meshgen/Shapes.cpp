@@ -157,13 +157,13 @@ SURFACE Tube(const std::vector<VEC3>& path, const std::vector<float>& radii, uns
     std::vector<RING> rings;
     const float capAngles[3] = {0.0f, 0.55f, 1.1f};
     rings.push_back({path[0] - tangents[0] * radii[0], 0.0f, 0});
-    for (int k = 2; k >= 1; --k) {
+    for (int k = 1; k <= 2; ++k) {
         const float a = PI / 2.0f - capAngles[k] * 0.9f;
         rings.push_back({path[0] - tangents[0] * (radii[0] * std::sin(a)), radii[0] * std::cos(a), 0});
     }
     for (std::size_t i = 0; i < n; ++i)
         rings.push_back({path[i], radii[i], i});
-    for (int k = 1; k <= 2; ++k) {
+    for (int k = 2; k >= 1; --k) {
         const float a = PI / 2.0f - capAngles[k] * 0.9f;
         rings.push_back({path[n - 1] + tangents[n - 1] * (radii[n - 1] * std::sin(a)), radii[n - 1] * std::cos(a),
                          n - 1});
