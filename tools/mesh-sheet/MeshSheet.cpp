@@ -150,7 +150,7 @@ void MeshSheet::Draw(unsigned cell, const std::string& name, const std::filesyst
     const float radius = std::max(0.05f, common::Length(hi - lo) * 0.5f);
     const float fov = 30.0f * PI / 180.0f;
     const float distance = radius / std::sin(fov / 2.0f) * 1.02f;
-    const float yaw = 35.0f * PI / 180.0f, pitch = 24.0f * PI / 180.0f;
+    const float yaw = 50.0f * PI / 180.0f, pitch = 22.0f * PI / 180.0f;
     const common::VEC3 toEye{std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
     // A little lower than the centre, leaving room for the name.
     const common::VEC3 target = centre - common::VEC3{0.0f, radius * 0.1f, 0.0f};

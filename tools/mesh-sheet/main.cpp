@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     try {
         const std::filesystem::path data = argv[1];
         const unsigned count = static_cast<unsigned>(argc - 3);
-        const unsigned columns = static_cast<unsigned>(std::ceil(std::sqrt(static_cast<double>(count) * 1.2)));
+        const unsigned columns = static_cast<unsigned>(std::ceil(std::sqrt(static_cast<double>(count))));
         const unsigned rows = (count + columns - 1) / columns;
         meshsheet::MeshSheet sheet(columns, rows, 200);
         for (unsigned i = 0; i < count; ++i) {

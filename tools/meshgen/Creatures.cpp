@@ -55,21 +55,24 @@ MESH_DATA MakeHero()
     const SkinRule chain = ChainSkin({0.08f, -0.12f, -0.28f}, {body, middle, tail}, 2);
 
     // A round body, fuller at the front.
-    b.Add(Ellipsoid({0.21f, 0.24f, 0.29f}, 24, 16,
+    b.Add(Ellipsoid({0.19f, 0.23f, 0.3f}, 24, 16,
                     [](const VEC3& d) { return 1.0f + 0.06f * d.z - 0.12f * std::max(0.0f, -d.z) * -d.z; }, UV_SKIN),
           chain);
-    b.Add(FinYZ({{-0.22f, 0.05f}, {-0.38f, 0.2f}, {-0.46f, 0.19f}, {-0.41f, 0.0f}, {-0.46f, -0.19f},
-                 {-0.38f, -0.2f}, {-0.22f, -0.05f}},
+    // A big flowing tail and a tall dorsal fin make the hero's outline.
+    b.Add(FinYZ({{-0.22f, 0.05f}, {-0.34f, 0.2f}, {-0.43f, 0.29f}, {-0.47f, 0.22f}, {-0.42f, 0.0f},
+                 {-0.47f, -0.22f}, {-0.43f, -0.29f}, {-0.34f, -0.2f}, {-0.22f, -0.05f}},
                 {-0.33f, 0.0f}, 0.03f, UV_FIN),
           chain);
-    b.Add(FinYZ({{0.08f, 0.18f}, {-0.03f, 0.32f}, {-0.15f, 0.3f}, {-0.19f, 0.16f}}, {-0.06f, 0.22f}, 0.025f, UV_FIN),
+    b.Add(FinYZ({{0.1f, 0.18f}, {0.0f, 0.34f}, {-0.14f, 0.36f}, {-0.24f, 0.28f}, {-0.2f, 0.14f}}, {-0.06f, 0.22f},
+                0.025f, UV_FIN),
           chain);
     for (bool left : {true, false}) {
-        const common::MATRIX m = Placement({0.09f, 0.014f, 0.06f}, {0.0f, 0.0f, left ? -0.5f : 0.5f},
-                                           {left ? 0.22f : -0.22f, -0.06f, 0.0f});
+        const common::MATRIX m = Placement({0.12f, 0.014f, 0.07f}, {left ? 0.5f : -0.5f, 0.0f, left ? -0.5f : 0.5f},
+                                           {left ? 0.22f : -0.22f, -0.06f, -0.02f});
         b.Add(Transformed(Sphere(1.0f, 12, 8, UV_FIN), m), Rigid(left ? finL : finR));
     }
-    AddEyes(b, {0.12f, 0.07f, 0.17f}, 0.075f, common::Normalize({0.45f, 0.1f, 0.9f}), Rigid(body));
+    // Big eyes set well forward, looking ahead.
+    AddEyes(b, {0.1f, 0.08f, 0.19f}, 0.08f, common::Normalize({0.3f, 0.05f, 0.95f}), Rigid(body));
     // A small smiling mouth.
     b.Add(Transformed(Torus(0.035f, 0.011f, 16, 8, UV_PUPIL), Placement({1.0f, 1.0f, 0.6f}, {0, 1.3f, 0},
                                                                          {0, -0.06f, 0.275f})),

@@ -46,23 +46,23 @@ MESH_DATA MakeExtraPoint()
 MESH_DATA MakeShield()
 {
     MeshBuilder b;
-    const std::vector<VEC2> outline = SmoothOutline(
-        {{-0.26f, 0.3f}, {0.0f, 0.27f}, {0.26f, 0.3f}, {0.25f, 0.05f}, {0.17f, -0.15f}, {0.0f, -0.33f},
-         {-0.17f, -0.15f}, {-0.25f, 0.05f}},
-        6);
-    b.Add(Displaced(Extrude(outline, {0.0f, 0.02f}, 0.06f, 0.025f),
-                    [](const VEC3& p) {
-                        const float bulge = 0.06f * std::max(0.0f, 1.0f - (p.x * p.x + p.y * p.y) / 0.12f);
-                        return VEC3{p.x, p.y, p.z + (p.z < 0.0f ? -bulge : bulge * 0.5f)};
-                    }));
-    b.Add(Transformed(Ellipsoid({0.07f, 0.07f, 0.045f}, 16, 10), At({0.0f, 0.02f, -0.085f})));
-    // A rim that stands out from the face.
-    b.Add(Transformed(Tube(SmoothPath({{-0.23f, 0.27f, -0.035f}, {-0.22f, 0.05f, -0.035f}, {-0.15f, -0.14f, -0.035f},
-                                       {0.0f, -0.29f, -0.035f}, {0.15f, -0.14f, -0.035f}, {0.22f, 0.05f, -0.035f},
-                                       {0.23f, 0.27f, -0.035f}},
-                                      4),
-                           std::vector<float>(25, 0.018f), 8),
-                      common::MatrixIdentity()));
+    // A heater shield with a raised rim and a boss on both faces.
+    const std::vector<VEC2> corners{{-0.26f, 0.3f}, {0.0f, 0.29f}, {0.26f, 0.3f},   {0.25f, 0.05f},
+                                    {0.17f, -0.15f}, {0.0f, -0.33f}, {-0.17f, -0.15f}, {-0.25f, 0.05f}};
+    b.Add(Displaced(Extrude(SmoothOutline(corners, 6), {0.0f, 0.02f}, 0.05f, 0.02f), [](const VEC3& p) {
+        const float bulge = 0.045f * std::max(0.0f, 1.0f - (p.x * p.x + p.y * p.y) / 0.12f);
+        return VEC3{p.x, p.y, p.z + (p.z < 0.0f ? -bulge : bulge)};
+    }));
+    std::vector<VEC3> rim;
+    for (const VEC2& p : SmoothOutline(corners, 6)) {
+        const float k = 0.9f;
+        rim.push_back({p.x * k, 0.02f + (p.y - 0.02f) * k, 0.0f});
+    }
+    rim.push_back(rim.front());
+    for (float side : {-1.0f, 1.0f}) {
+        b.Add(Transformed(Tube(rim, std::vector<float>(rim.size(), 0.02f), 8), At({0, 0, side * 0.035f})));
+        b.Add(Transformed(Ellipsoid({0.075f, 0.075f, 0.05f}, 16, 10), At({0.0f, 0.03f, side * 0.065f})));
+    }
     return std::move(b).Finish("Shield");
 }
 

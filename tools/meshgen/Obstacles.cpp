@@ -145,13 +145,13 @@ MESH_DATA MakeWreckHull()
         const float r = 0.5f - 0.06f * z * z;
         return VEC3{r * std::cos(a) * (u > 0.9f ? 1.0f - torn : 1.0f), 0.5f - r * std::sin(a) * 0.9f, z * 0.95f};
     };
-    b.Add(Transformed(DoubleSided(Grid(20, 12, hull)), Placement({1, 1, 1}, {0.3f, 0, 0.25f}, {0.05f, 0.08f, 0})),
+    b.Add(Transformed(DoubleSided(Grid(24, 16, hull)), Placement({1, 1, 1}, {0.3f, 0, 0.25f}, {0.05f, 0.08f, 0})),
           nullptr, false);
     for (int i = 0; i < 4; ++i) {
         const float v = 0.12f + 0.25f * static_cast<float>(i);
         std::vector<VEC3> rib;
         for (int k = 0; k <= 10; ++k) {
-            const VEC3 p = hull(static_cast<float>(k) / 10.0f * (i == 3 ? 1.2f : 1.25f), v);
+            const VEC3 p = hull(static_cast<float>(k) / 10.0f * (i == 3 ? 1.02f : 1.12f), v);
             rib.push_back(p);
         }
         b.Add(Transformed(Tube(rib, std::vector<float>(rib.size(), 0.03f), 6),
@@ -248,8 +248,15 @@ MESH_DATA MakePillarBroken()
                    return VEC3{r * c, y, r * s};
                }),
           nullptr, false);
-    b.Add(Transformed(Shaft(0.0f, 0.3f, 0.15f, true), Placement({1, 1, 1}, {0.5f, 0.0f, PI / 2.0f}, {0.35f, 0.15f, 0.3f})),
-          nullptr, false);
+    // The fallen drum, lying beside the foot.
+    b.Add(Transformed(Displaced(Lathe({{0.0f, 0.0f}, {0.15f, 0.0f}, {0.15f, 0.26f}, {0.0f, 0.3f}}, 24),
+                                [](const VEC3& p) {
+                                    const float a = std::atan2(p.z, p.x);
+                                    const float k = 1.0f - 0.04f * std::fabs(std::sin(8.0f * a));
+                                    return VEC3{p.x * k, p.y, p.z * k};
+                                }),
+                      Placement({1, 1, 1}, {0.5f, 0.0f, PI / 2.0f}, {0.42f, 0.15f, 0.3f})),
+          nullptr, true, 0.5f);
     return std::move(b).Finish("PillarBroken");
 }
 
@@ -349,20 +356,22 @@ MESH_DATA MakeKelp()
         chain.push_back(b.AddBone(static_cast<std::uint8_t>(i), {0, joints[i] - (i == 0 ? 0.0f : joints[i - 1]), 0},
                                   "Stem" + std::to_string(i + 1)));
     const SkinRule skin = ChainSkin(joints, chain, 1);
-    // Three ruffled blades from one holdfast.
-    for (int blade = 0; blade < 3; ++blade) {
-        const float yaw = 2.1f * static_cast<float>(blade);
-        const float height = 1.45f - 0.22f * static_cast<float>(blade);
-        const VEC3 root{0.06f * std::cos(yaw), 0.0f, 0.06f * std::sin(yaw)};
-        SURFACE s = Grid(4, 24, [=](float u, float v) {
-            const float y = height * v;
-            const float width = 0.09f * std::sin(PI * std::min(1.0f, v * 1.05f + 0.04f)) + 0.01f;
+    // Four broad ruffled blades from one holdfast, each with a float at its foot.
+    for (int blade = 0; blade < 4; ++blade) {
+        const float yaw = 1.6f * static_cast<float>(blade);
+        const float height = 1.45f - 0.2f * static_cast<float>(blade);
+        const VEC3 out{std::cos(yaw), 0.0f, std::sin(yaw)};
+        const VEC3 across{-out.z, 0.0f, out.x};
+        SURFACE s = Grid(6, 28, [=](float u, float v) {
+            const float y = 0.08f + (height - 0.08f) * v;
+            const float width = 0.12f * std::sin(PI * std::min(1.0f, v * 1.05f + 0.06f)) + 0.012f;
             const float x = (u - 0.5f) * 2.0f * width;
-            const float ruffle = 0.025f * std::sin(y * 25.0f + x * 20.0f) * std::fabs(u - 0.5f) * 2.0f;
-            const float lean = 0.12f * std::sin(v * 2.5f + static_cast<float>(blade));
-            return VEC3{root.x + x * std::cos(yaw) + lean * std::sin(yaw), y, root.z + x * std::sin(yaw) + ruffle};
+            const float ruffle = 0.02f * std::sin(y * 22.0f + x * 30.0f) * std::fabs(u - 0.5f) * 2.0f;
+            const float lean = 0.05f + 0.12f * std::sin(v * 2.2f + static_cast<float>(blade));
+            return out * lean + across * x + VEC3{0, y, 0} + out * (ruffle + 0.03f * v * std::sin(v * 9.0f));
         });
         b.Add(DoubleSided(s), skin, false);
+        b.Add(Transformed(Ellipsoid({0.035f, 0.05f, 0.035f}, 10, 8), At(out * 0.05f + VEC3{0, 0.08f, 0})), skin);
     }
     b.Add(Stone({0.1f, 0.06f, 0.1f}, 91, 0.2f, 0.0f, {0, 0.02f, 0}), skin);
 
