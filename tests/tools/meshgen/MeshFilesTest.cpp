@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/vfs/VFS_Dir.hpp"
+#include "game/vfs/VfsOperations.hpp"
 #include "tests/game/res/MeshTestSupport.hpp"
 
 namespace {
@@ -57,6 +59,28 @@ TEST_F(MeshFilesTest, TwoRunsWriteTheSameBytesAndEveryFileLoads)
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(first), std::filesystem::directory_iterator()),
               static_cast<std::ptrdiff_t>(MeshNames().size()));
+}
+
+TEST_F(MeshFilesTest, ResourceDefinitionsFindEveryMeshInTheGameData)
+{
+    const std::filesystem::path data = m_Scratch.Host() / "GameData";
+    ASSERT_EQ(RunMeshgen(data / "Meshes"), 0);
+    std::wstring definitions;
+    for (const std::string& name : MeshNames()) {
+        const std::wstring wide(name.begin(), name.end());
+        definitions += L"QMesh \"Msh_" + wide + L"\" \"Meshes\\\\" + wide + L".qmsh\";\n";
+    }
+    g_Vfs = new VFS_Dir(data.wstring());
+    res::QMesh::RegisterResourceType();
+    EXPECT_NO_THROW(res::g_ResManager->ReadResources(definitions, L""));
+    for (const std::string& name : MeshNames()) {
+        res::IResource* mesh = res::g_ResManager->GetResource(L"Msh_" + std::wstring(name.begin(), name.end()));
+        EXPECT_NE(mesh, nullptr) << name;
+        if (mesh != nullptr)
+            EXPECT_NO_THROW(mesh->Load()) << name;
+    }
+    delete g_Vfs;
+    g_Vfs = nullptr;
 }
 
 TEST_F(MeshFilesTest, WritesOnlyTheNamedMeshesAndFailsOnAnUnknownOne)
