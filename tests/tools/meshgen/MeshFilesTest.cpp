@@ -76,8 +76,9 @@ TEST_F(MeshFilesTest, ResourceDefinitionsFindEveryMeshInTheGameData)
     for (const std::string& name : MeshNames()) {
         res::IResource* mesh = res::g_ResManager->GetResource(L"Msh_" + std::wstring(name.begin(), name.end()));
         EXPECT_NE(mesh, nullptr) << name;
-        if (mesh != nullptr)
+        if (mesh != nullptr) {
             EXPECT_NO_THROW(mesh->Load()) << name;
+        }
     }
     delete g_Vfs;
     g_Vfs = nullptr;
