@@ -15,6 +15,9 @@ namespace {
 constexpr std::size_t MAX_COUNT = 0xFFFF;
 constexpr std::size_t MAX_BONES = 31;
 constexpr std::size_t MAX_NAME = 255;
+// Animated meshes reach out of their rest pose; the culling sphere leaves room
+// for that.
+constexpr float SKINNED_RADIUS_MARGIN = 1.2f;
 
 void Check(bool ok, const common::Formatter& message)
 {
@@ -60,6 +63,9 @@ std::vector<unsigned char> QMeshWriter::Write(const MESH_DATA& mesh)
             radius = std::max(radius, common::Length(p));
         }
     }
+
+    if (mesh.Skinned)
+        radius *= SKINNED_RADIUS_MARGIN;
 
     QMeshWriter w;
     w.m_Bytes = {'Z', 'K', 'Q', 'M', 'S', 'H', '1', '0'};

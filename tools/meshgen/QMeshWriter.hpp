@@ -1,6 +1,7 @@
 // Writes a mesh as a "ZKQMSH10" file: the header, then the vertex, index,
 // subset, bone and animation sections in that order. The bounding sphere (about
-// the origin, as the game culls it) and the box are computed from the vertices.
+// the origin, as the game culls it, with room for the animations of a skinned
+// mesh) and the box are computed from the vertices.
 #pragma once
 
 #include <vector>

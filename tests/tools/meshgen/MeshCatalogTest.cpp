@@ -128,7 +128,7 @@ TEST_P(MeshCatalogTest, LoadsThroughTheGameReaderWithSoundGeometry)
         ASSERT_TRUE(uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f) << "vertex " << v;
     }
     EXPECT_GE(h.Radius, farthest);
-    EXPECT_LE(h.Radius, farthest * 1.0001f);
+    EXPECT_LE(h.Radius, farthest * (h.IsSkinned() ? 1.2001f : 1.0001f));
 
     // The winding and the normals agree, so culling keeps the faces that are lit.
     double agreeing = 0.0, total = 0.0;
@@ -176,9 +176,12 @@ TEST_P(MeshCatalogTest, AnimationsLoopSeamlesslyAndKeepTheMeshTogether)
             res::ComputeSkinMatrices(mesh.Bones, inverseBind, *animation, animation->Duration * part, nullptr, 0.0f,
                                      0.0f, matrices);
             res::SkinVertices(mesh.Vertices.data(), mesh.VertexSize, mesh.Header.VertexCount, matrices, posed.data());
-            for (const res::QMESH_SKINNED_VERTEX& v : posed)
+            for (const res::QMESH_SKINNED_VERTEX& v : posed) {
                 ASSERT_TRUE(Inside(v.Position, BoundsOf(name), 0.1f))
                     << "at " << part << ": " << v.Position.x << ", " << v.Position.y << ", " << v.Position.z;
+                // The culling sphere holds every pose.
+                ASSERT_LE(common::Length(v.Position), mesh.Header.Radius) << "at " << part;
+            }
         }
     }
 }

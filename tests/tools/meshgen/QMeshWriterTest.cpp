@@ -44,7 +44,7 @@ TEST(QMeshWriter, WritesWhatTheReaderReads)
     EXPECT_EQ(read.VertexSize, 40u);
     EXPECT_EQ(read.Header.VertexCount, 3u);
     EXPECT_EQ(read.Header.TriangleCount, 1u);
-    EXPECT_FLOAT_EQ(read.Header.Radius, 2.0f);
+    EXPECT_FLOAT_EQ(read.Header.Radius, 2.0f * 1.2f);
     EXPECT_EQ(read.Header.Box, (common::AABB{{0, 0, -2}, {1, 0, 0}}));
     EXPECT_EQ(read.Indices, (std::vector<std::uint16_t>{0, 1, 2}));
     const unsigned char* second = read.Vertices.data() + read.VertexSize;
@@ -82,6 +82,7 @@ TEST(QMeshWriter, AnUnskinnedMeshHasThePlainLayoutAndNoBones)
     EXPECT_EQ(read.Header.BoneCount, 0u);
     EXPECT_EQ(read.Header.AnimationCount, 0u);
     EXPECT_TRUE(read.Bones.empty());
+    EXPECT_FLOAT_EQ(read.Header.Radius, 2.0f);
 }
 
 TEST(QMeshWriter, RefusesMeshesTheFormatCannotHold)
