@@ -171,14 +171,15 @@ MESH_DATA MakeEel()
     }
     const SkinRule skin = ChainSkin(joints, chain, 2);
 
+    // A blunt head, a long body and a thin tail.
     auto radius = [](float z) {
-        const float t = (0.42f - z) / 0.84f;
-        return t < 0.1f ? 0.045f + 0.3f * t : 0.075f * (1.0f - t) + 0.01f;
+        const float t = (0.44f - z) / 0.88f;
+        return t < 0.08f ? 0.04f + 0.3f * t : 0.064f * (1.0f - t) + 0.008f;
     };
     std::vector<VEC3> path;
     std::vector<float> radii;
-    for (int i = 0; i <= 28; ++i) {
-        const float z = 0.42f - 0.84f * static_cast<float>(i) / 28.0f;
+    for (int i = 0; i <= 32; ++i) {
+        const float z = 0.44f - 0.88f * static_cast<float>(i) / 32.0f;
         path.push_back({0, 0, z});
         radii.push_back(radius(z));
     }
@@ -188,15 +189,17 @@ MESH_DATA MakeEel()
         b.Add(DoubleSided(Grid(
                   24, 2,
                   [&](float u, float v) {
-                      const float z = 0.2f - 0.62f * u;
-                      const float h = radius(z) * 0.8f + v * (0.05f * std::sin(PI * std::min(1.0f, u * 1.2f)) + 0.005f);
+                      const float z = 0.26f - 0.7f * u;
+                      const float h = radius(z) * 0.8f + v * (0.045f * std::sin(PI * std::min(1.0f, u * 1.15f)) + 0.008f);
                       return VEC3{0, sign * h, z};
                   },
                   UV_FIN)),
               skin, false);
     }
-    AddEyes(b, {0.04f, 0.03f, 0.35f}, 0.022f, common::Normalize({0.6f, 0.1f, 0.8f}), Rigid(chain[0]));
-    b.Add(Transformed(Torus(0.03f, 0.006f, 16, 6, UV_PUPIL), Placement({1.0f, 1.0f, 0.3f}, {0, 1.4f, 0}, {0, -0.02f, 0.43f})),
+    AddEyes(b, {0.038f, 0.03f, 0.37f}, 0.026f, common::Normalize({0.6f, 0.2f, 0.8f}), Rigid(chain[0]));
+    // A long gaping jaw line.
+    b.Add(Transformed(Torus(0.036f, 0.007f, 20, 6, UV_PUPIL),
+                      Placement({1.0f, 1.0f, 1.6f}, {0, 0.0f, 0}, {0, -0.012f, 0.4f})),
           Rigid(chain[0]));
 
     b.AddAnimation(Cycle("Swim", 1.2f, 16, b.BoneCount(), [](std::size_t bone, float p) {

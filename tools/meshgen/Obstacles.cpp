@@ -267,13 +267,14 @@ MESH_DATA MakeArch()
                                  {0.1f, 0.76f}, {0.14f, 0.8f},   {0.14f, 0.88f}, {0.0f, 0.88f}};
     for (float x : {-0.36f, 0.36f})
         b.Add(Transformed(Lathe(post, 24), At({x, 0, 0})), nullptr, true, 0.5f);
-    std::vector<VEC3> arc;
-    for (int i = 0; i <= 24; ++i) {
-        const float a = PI * static_cast<float>(i) / 24.0f;
-        arc.push_back({0.36f * std::cos(a), 0.86f + 0.36f * std::sin(a), 0.0f});
-    }
-    b.Add(Transformed(Tube(arc, std::vector<float>(arc.size(), 0.1f), 12), Placement({1.0f, 1.0f, 1.25f}, {0, 0, 0},
-                                                                                      {0, 0, 0})));
+    // The arch of squared stone: a rounded-square section swept over a half circle.
+    b.Add(Grid(32, 24, [](float u, float v) {
+        const float a = PI * u, around = 2.0f * PI * v;
+        const float c = v >= 1.0f ? 1.0f : std::cos(around), s = v >= 1.0f ? 0.0f : std::sin(around);
+        const float k = 1.0f / std::pow(std::pow(std::fabs(c), 5.0f) + std::pow(std::fabs(s), 5.0f), 0.2f);
+        const float r = 0.36f + 0.09f * c * k;
+        return VEC3{r * std::cos(a), 0.86f + r * std::sin(a), 0.12f * s * k};
+    }));
     b.Add(Extrude({{-0.07f, 1.12f}, {0.07f, 1.12f}, {0.1f, 1.34f}, {-0.1f, 1.34f}}, {0.0f, 1.23f}, 0.27f, 0.015f),
           nullptr, true, 0.5f);
     return std::move(b).Finish("Arch");
