@@ -30,8 +30,11 @@ SkinRule ChainSkin(std::vector<float> joints, std::vector<std::uint8_t> bones, i
         const float c = Coordinate(p, axis) * sign;
         // The continuous place along the chain: i + t inside segment i.
         float s = 0.0f;
+        if (n == 1)
+            return SKIN{bones[0], 0, 1.0f};
         if (c >= joints[n - 1] * sign) {
-            s = static_cast<float>(n - 1);
+            // Past the last joint the place runs on at the last segment's scale.
+            s = static_cast<float>(n - 1) + (c - joints[n - 1] * sign) / ((joints[n - 1] - joints[n - 2]) * sign);
         } else if (c > joints[0] * sign) {
             for (std::size_t i = 0; i + 1 < n; ++i)
                 if (c <= joints[i + 1] * sign) {
@@ -41,7 +44,7 @@ SkinRule ChainSkin(std::vector<float> joints, std::vector<std::uint8_t> bones, i
         }
         const std::size_t nearest = static_cast<std::size_t>(std::lround(s));
         if (nearest == 0 || nearest >= n)
-            return SKIN{bones[std::min(nearest, n - 1)], 0, 1.0f};
+            return SKIN{bones[nearest == 0 ? 0 : n - 1], 0, 1.0f};
         const float d = s - static_cast<float>(nearest);
         const float t = SmoothStep((d + blend) / (2.0f * blend));
         return SKIN{bones[nearest - 1], bones[nearest], 1.0f - t};
