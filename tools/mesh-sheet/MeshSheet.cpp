@@ -176,8 +176,8 @@ void MeshSheet::Draw(unsigned cell, const std::string& name, const std::filesyst
     IDirect3DTexture9* texture = nullptr;
     if (std::filesystem::exists(textureFile)) {
         const std::vector<unsigned char> image = ReadFile(textureFile);
-        if (FAILED(D3DXCreateTextureFromFileInMemory(m_Device, image.data(), static_cast<UINT>(image.size()),
-                                                     &texture)))
+        if (FAILED(
+                D3DXCreateTextureFromFileInMemory(m_Device, image.data(), static_cast<UINT>(image.size()), &texture)))
             Fail(L"Cannot load the texture " + textureFile.wstring());
     }
     D3DMATERIAL9 material{};
@@ -192,11 +192,10 @@ void MeshSheet::Draw(unsigned cell, const std::string& name, const std::filesyst
     m_Device->BeginScene();
     m_Device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
     for (const SharedPtr<res::QMESH_SUBSET>& subset : mesh.Subsets)
-        if (subset->TriangleCount != 0 &&
-            FAILED(m_Device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, mesh.Header.VertexCount,
-                                                    subset->TriangleCount,
-                                                    mesh.Indices.data() + subset->FirstTriangle * 3, D3DFMT_INDEX16,
-                                                    vertices.data(), sizeof(res::QMESH_SKINNED_VERTEX))))
+        if (subset->TriangleCount != 0 && FAILED(m_Device->DrawIndexedPrimitiveUP(
+                                              D3DPT_TRIANGLELIST, 0, mesh.Header.VertexCount, subset->TriangleCount,
+                                              mesh.Indices.data() + subset->FirstTriangle * 3, D3DFMT_INDEX16,
+                                              vertices.data(), sizeof(res::QMESH_SKINNED_VERTEX))))
             Fail(L"DrawIndexedPrimitiveUP failed.");
     m_Device->SetTexture(0, nullptr);
     if (texture)

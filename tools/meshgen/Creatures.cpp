@@ -36,7 +36,7 @@ common::MATRIX MirrorX()
 // A white eye with its pupil looking along look; both sides when mirrored.
 void AddEyes(MeshBuilder& b, const VEC3& at, float radius, const VEC3& look, const SkinRule& skin)
 {
-    const VEC3 pupil = at + common::VEC3{look.x, look.y, look.z} * (radius * 0.62f);
+    const VEC3 pupil = at + look * (radius * 0.62f);
     for (bool mirrored : {false, true}) {
         const common::MATRIX m = mirrored ? MirrorX() : common::MatrixIdentity();
         b.Add(Transformed(Transformed(Sphere(radius, 12, 8, UV_EYE), At(at)), m), skin);
@@ -55,12 +55,20 @@ MESH_DATA MakeHero()
     const SkinRule chain = ChainSkin({0.08f, -0.12f, -0.28f}, {body, middle, tail}, 2);
 
     // A round body, fuller at the front.
-    b.Add(Ellipsoid({0.19f, 0.23f, 0.3f}, 24, 16,
-                    [](const VEC3& d) { return 1.0f + 0.06f * d.z - 0.12f * std::max(0.0f, -d.z) * -d.z; }, UV_SKIN),
+    b.Add(Ellipsoid(
+              {0.19f, 0.23f, 0.3f}, 24, 16,
+              [](const VEC3& d) { return 1.0f + 0.06f * d.z - 0.12f * std::max(0.0f, -d.z) * -d.z; }, UV_SKIN),
           chain);
     // A big flowing tail and a tall dorsal fin make the hero's outline.
-    b.Add(FinYZ({{-0.22f, 0.05f}, {-0.34f, 0.2f}, {-0.43f, 0.29f}, {-0.47f, 0.22f}, {-0.42f, 0.0f},
-                 {-0.47f, -0.22f}, {-0.43f, -0.29f}, {-0.34f, -0.2f}, {-0.22f, -0.05f}},
+    b.Add(FinYZ({{-0.22f, 0.05f},
+                 {-0.34f, 0.2f},
+                 {-0.43f, 0.29f},
+                 {-0.47f, 0.22f},
+                 {-0.42f, 0.0f},
+                 {-0.47f, -0.22f},
+                 {-0.43f, -0.29f},
+                 {-0.34f, -0.2f},
+                 {-0.22f, -0.05f}},
                 {-0.33f, 0.0f}, 0.03f, UV_FIN),
           chain);
     b.Add(FinYZ({{0.1f, 0.18f}, {0.0f, 0.34f}, {-0.14f, 0.36f}, {-0.24f, 0.28f}, {-0.2f, 0.14f}}, {-0.06f, 0.22f},
@@ -74,8 +82,8 @@ MESH_DATA MakeHero()
     // Big eyes set well forward, looking ahead.
     AddEyes(b, {0.1f, 0.08f, 0.19f}, 0.08f, common::Normalize({0.3f, 0.05f, 0.95f}), Rigid(body));
     // A small smiling mouth.
-    b.Add(Transformed(Torus(0.035f, 0.011f, 16, 8, UV_PUPIL), Placement({1.0f, 1.0f, 0.6f}, {0, 1.3f, 0},
-                                                                         {0, -0.06f, 0.275f})),
+    b.Add(Transformed(Torus(0.035f, 0.011f, 16, 8, UV_PUPIL),
+                      Placement({1.0f, 1.0f, 0.6f}, {0, 1.3f, 0}, {0, -0.06f, 0.275f})),
           Rigid(body));
 
     const std::size_t bones = b.BoneCount();
@@ -83,7 +91,10 @@ MESH_DATA MakeHero()
         return [=](std::size_t bone, float p) {
             MESH_KEY key = RestKey();
             switch (bone) {
-            case 0: key = TurnKey(UP, 0.07f * amplitude * Wave(p)); key.Position.y = bob * Wave(p, 0.25f); break;
+            case 0:
+                key = TurnKey(UP, 0.07f * amplitude * Wave(p));
+                key.Position.y = bob * Wave(p, 0.25f);
+                break;
             case 1: key = TurnKey(UP, 0.25f * amplitude * Wave(p, 0.12f)); break;
             case 2: key = TurnKey(UP, 0.45f * amplitude * Wave(p, 0.25f)); break;
             case 3: key = TurnKey(ROLL, 0.5f * amplitude * Wave(p)); break;
@@ -107,12 +118,13 @@ MESH_DATA MakeCrab()
     const std::uint8_t legsR = b.AddBone(body, {-0.2f, 0.0f, 0.0f}, "LegsR");
 
     // A wide carapace with a ridged front edge.
-    b.Add(Ellipsoid({0.27f, 0.12f, 0.21f}, 28, 14,
-                    [](const VEC3& d) {
-                        const float front = std::max(0.0f, d.z);
-                        return 1.0f + 0.05f * front * std::cos(9.0f * std::atan2(d.x, d.z)) + 0.1f * d.y * d.y;
-                    },
-                    UV_SKIN),
+    b.Add(Ellipsoid(
+              {0.27f, 0.12f, 0.21f}, 28, 14,
+              [](const VEC3& d) {
+                  const float front = std::max(0.0f, d.z);
+                  return 1.0f + 0.05f * front * std::cos(9.0f * std::atan2(d.x, d.z)) + 0.1f * d.y * d.y;
+              },
+              UV_SKIN),
           Rigid(body));
     for (bool left : {true, false}) {
         const common::MATRIX side = left ? common::MatrixIdentity() : MirrorX();
@@ -132,14 +144,15 @@ MESH_DATA MakeCrab()
               claw);
         for (int i = 0; i < 3; ++i) {
             const float z = 0.06f - 0.1f * i, dz = -0.04f * i;
-            std::vector<VEC3> path = SmoothPath({{0.2f, 0.0f, z}, {0.36f, 0.06f, z + dz}, {0.44f, -0.13f, z + dz * 1.5f}}, 5);
+            std::vector<VEC3> path =
+                SmoothPath({{0.2f, 0.0f, z}, {0.36f, 0.06f, z + dz}, {0.44f, -0.13f, z + dz * 1.5f}}, 5);
             std::vector<float> radii;
             for (std::size_t k = 0; k < path.size(); ++k)
                 radii.push_back(0.024f - 0.012f * static_cast<float>(k) / static_cast<float>(path.size()));
             b.Add(Transformed(Tube(path, radii, 7, UV_SKIN), side), legs);
         }
-        b.Add(Transformed(Tube({{0.06f, 0.08f, 0.14f}, {0.075f, 0.15f, 0.17f}, {0.08f, 0.2f, 0.18f}}, {0.015f, 0.013f, 0.012f},
-                               6, UV_SKIN),
+        b.Add(Transformed(Tube({{0.06f, 0.08f, 0.14f}, {0.075f, 0.15f, 0.17f}, {0.08f, 0.2f, 0.18f}},
+                               {0.015f, 0.013f, 0.012f}, 6, UV_SKIN),
                           side),
               Rigid(body));
     }
@@ -148,7 +161,10 @@ MESH_DATA MakeCrab()
     b.AddAnimation(Cycle("Walk", 0.7f, 12, b.BoneCount(), [](std::size_t bone, float p) {
         MESH_KEY key = RestKey();
         switch (bone) {
-        case 0: key = TurnKey(ROLL, 0.06f * Wave(p)); key.Position.y = 0.015f * Wave(2.0f * p); break;
+        case 0:
+            key = TurnKey(ROLL, 0.06f * Wave(p));
+            key.Position.y = 0.015f * Wave(2.0f * p);
+            break;
         case 1: key = TurnKey(SIDE, 0.25f * Wave(p)); break;
         case 2: key = TurnKey(SIDE, 0.25f * Wave(p, 0.5f)); break;
         case 3: key = TurnKey(ROLL, 0.25f * Wave(p)); break;
@@ -166,8 +182,8 @@ MESH_DATA MakeEel()
     std::vector<std::uint8_t> chain;
     for (std::size_t i = 0; i < joints.size(); ++i) {
         const float from = i == 0 ? 0.0f : joints[i - 1];
-        chain.push_back(b.AddBone(static_cast<std::uint8_t>(i), {0, 0, joints[i] - from},
-                                  "Spine" + std::to_string(i + 1)));
+        chain.push_back(
+            b.AddBone(static_cast<std::uint8_t>(i), {0, 0, joints[i] - from}, "Spine" + std::to_string(i + 1)));
     }
     const SkinRule skin = ChainSkin(joints, chain, 2);
 
@@ -190,7 +206,8 @@ MESH_DATA MakeEel()
                   24, 2,
                   [&](float u, float v) {
                       const float z = 0.26f - 0.7f * u;
-                      const float h = radius(z) * 0.8f + v * (0.045f * std::sin(PI * std::min(1.0f, u * 1.15f)) + 0.008f);
+                      const float h =
+                          radius(z) * 0.8f + v * (0.045f * std::sin(PI * std::min(1.0f, u * 1.15f)) + 0.008f);
                       return VEC3{0, sign * h, z};
                   },
                   UV_FIN)),
@@ -234,13 +251,17 @@ MESH_DATA MakePuffer()
         b.Add(Transformed(Sphere(1.0f, 10, 6, UV_FIN), m), Rigid(left ? finL : finR));
     }
     AddEyes(b, {0.11f, 0.08f, 0.17f}, 0.065f, common::Normalize({0.5f, 0.1f, 0.85f}), Rigid(body));
-    b.Add(Transformed(Torus(0.03f, 0.014f, 16, 8, UV_FIN), Placement({1.0f, 1.0f, 0.8f}, {0, 1.5f, 0}, {0, -0.04f, 0.245f})),
+    b.Add(Transformed(Torus(0.03f, 0.014f, 16, 8, UV_FIN),
+                      Placement({1.0f, 1.0f, 0.8f}, {0, 1.5f, 0}, {0, -0.04f, 0.245f})),
           Rigid(body));
 
     b.AddAnimation(Cycle("Swim", 1.6f, 16, b.BoneCount(), [](std::size_t bone, float p) {
         MESH_KEY key = RestKey();
         switch (bone) {
-        case 0: key.Scale = 1.0f + 0.05f * (1.0f + Wave(p)); key.Position.y = 0.02f * Wave(p, 0.25f); break;
+        case 0:
+            key.Scale = 1.0f + 0.05f * (1.0f + Wave(p));
+            key.Position.y = 0.02f * Wave(p, 0.25f);
+            break;
         case 1: key = TurnKey(UP, 0.4f * Wave(2.0f * p)); break;
         case 2: key = TurnKey(ROLL, 0.6f * Wave(3.0f * p)); break;
         default: key = TurnKey(ROLL, -0.6f * Wave(3.0f * p)); break;
@@ -259,8 +280,14 @@ MESH_DATA MakeJelly()
     const std::uint8_t lower = b.AddBone(middle, {0, -0.15f, 0}, "Lower");
     const SkinRule skin = ChainSkin({0.1f, 0.0f, -0.15f, -0.3f}, {bell, upper, middle, lower}, 1);
 
-    const std::vector<VEC2> profile = SmoothProfile({{0.0f, 0.36f}, {0.14f, 0.345f}, {0.24f, 0.29f}, {0.3f, 0.18f},
-                                                     {0.31f, 0.08f}, {0.27f, 0.07f}, {0.2f, 0.12f}, {0.1f, 0.15f},
+    const std::vector<VEC2> profile = SmoothProfile({{0.0f, 0.36f},
+                                                     {0.14f, 0.345f},
+                                                     {0.24f, 0.29f},
+                                                     {0.3f, 0.18f},
+                                                     {0.31f, 0.08f},
+                                                     {0.27f, 0.07f},
+                                                     {0.2f, 0.12f},
+                                                     {0.1f, 0.15f},
                                                      {0.0f, 0.16f}},
                                                     3);
     b.Add(Displaced(Lathe(profile, 36, UV_SKIN),
@@ -319,12 +346,13 @@ MESH_DATA MakeAngler()
     const SkinRule chain = ChainSkin({0.05f, -0.2f}, {body, tail}, 2);
 
     // A big head that narrows to the tail, with a wide lower jaw.
-    b.Add(Ellipsoid({0.24f, 0.22f, 0.3f}, 28, 18,
-                    [](const VEC3& d) {
-                        const float back = std::max(0.0f, -d.z);
-                        return 1.0f - 0.35f * back * back + 0.08f * std::max(0.0f, d.z) * std::max(0.0f, -d.y);
-                    },
-                    UV_SKIN),
+    b.Add(Ellipsoid(
+              {0.24f, 0.22f, 0.3f}, 28, 18,
+              [](const VEC3& d) {
+                  const float back = std::max(0.0f, -d.z);
+                  return 1.0f - 0.35f * back * back + 0.08f * std::max(0.0f, d.z) * std::max(0.0f, -d.y);
+              },
+              UV_SKIN),
           chain);
     b.Add(Transformed(Ellipsoid({0.17f, 0.06f, 0.08f}, 18, 8, nullptr, UV_PUPIL), At({0, -0.04f, 0.27f})), Rigid(body));
     for (int i = 0; i < 9; ++i) {
@@ -335,8 +363,13 @@ MESH_DATA MakeAngler()
         b.Add(Transformed(Cone(0.01f, 0.035f, 5, UV_EYE), Orient({0, 1, 0.2f}, 1.0f, edge + VEC3{0, -0.085f, 0})),
               Rigid(body));
     }
-    b.Add(FinYZ({{-0.18f, 0.06f}, {-0.33f, 0.17f}, {-0.42f, 0.12f}, {-0.38f, 0.0f}, {-0.42f, -0.12f},
-                 {-0.33f, -0.17f}, {-0.18f, -0.06f}},
+    b.Add(FinYZ({{-0.18f, 0.06f},
+                 {-0.33f, 0.17f},
+                 {-0.42f, 0.12f},
+                 {-0.38f, 0.0f},
+                 {-0.42f, -0.12f},
+                 {-0.33f, -0.17f},
+                 {-0.18f, -0.06f}},
                 {-0.3f, 0.0f}, 0.025f, UV_FIN),
           chain);
     b.Add(FinYZ({{0.05f, 0.19f}, {-0.05f, 0.26f}, {-0.16f, 0.2f}, {-0.14f, 0.12f}}, {-0.06f, 0.17f}, 0.02f, UV_FIN),
@@ -366,7 +399,7 @@ MESH_DATA MakeAngler()
 
 std::vector<MESH_RECIPE> CreatureRecipes()
 {
-    return {{"Hero", MakeHero}, {"Crab", MakeCrab},   {"Eel", MakeEel},
+    return {{"Hero", MakeHero},     {"Crab", MakeCrab},   {"Eel", MakeEel},
             {"Puffer", MakePuffer}, {"Jelly", MakeJelly}, {"Angler", MakeAngler}};
 }
 

@@ -23,14 +23,15 @@ MESH_DATA MakeShell()
     MeshBuilder b;
     // A ribbed scallop: a domed fan over a flatter underside.
     for (float side : {1.0f, -0.35f}) {
-        b.Add(DoubleSided(Grid(40, 10,
-                   [=](float u, float v) {
-                       const float a = PI * (-0.1f + 1.2f * u);
-                       const float r = 0.12f * v * (1.0f + 0.05f * std::fabs(std::sin(a * 7.0f)));
-                       const float rib = 0.006f * std::cos(a * 14.0f) * v;
-                       const float dome = 0.045f * (1.0f - v * v) * std::sin(std::clamp(u, 0.0f, 1.0f) * PI);
-                       return VEC3{r * std::cos(a), 0.005f + side * (dome + rib + 0.01f * v), r * std::sin(a) - 0.04f};
-                   })),
+        b.Add(DoubleSided(Grid(
+                  40, 10,
+                  [=](float u, float v) {
+                      const float a = PI * (-0.1f + 1.2f * u);
+                      const float r = 0.12f * v * (1.0f + 0.05f * std::fabs(std::sin(a * 7.0f)));
+                      const float rib = 0.006f * std::cos(a * 14.0f) * v;
+                      const float dome = 0.045f * (1.0f - v * v) * std::sin(std::clamp(u, 0.0f, 1.0f) * PI);
+                      return VEC3{r * std::cos(a), 0.005f + side * (dome + rib + 0.01f * v), r * std::sin(a) - 0.04f};
+                  })),
               nullptr, false);
     }
     b.Add(Transformed(Ellipsoid({0.03f, 0.015f, 0.02f}, 10, 6), At({0, 0.008f, -0.05f})));
@@ -95,15 +96,15 @@ MESH_DATA MakePlank()
     for (int i = 0; i <= 10; ++i)
         outline.push_back({-0.15f + 0.3f * static_cast<float>(i) / 10.0f, -0.04f});
     for (int i = 1; i <= 4; ++i)
-        outline.push_back({0.15f + 0.04f * Noise3({static_cast<float>(i), 0, 0}, 110) +
-                               0.02f * static_cast<float>(i % 2),
-                           -0.04f + 0.02f * static_cast<float>(i)});
+        outline.push_back(
+            {0.15f + 0.04f * Noise3({static_cast<float>(i), 0, 0}, 110) + 0.02f * static_cast<float>(i % 2),
+             -0.04f + 0.02f * static_cast<float>(i)});
     for (int i = 10; i >= 0; --i)
         outline.push_back({-0.15f + 0.3f * static_cast<float>(i) / 10.0f, 0.04f});
     for (int i = 1; i <= 3; ++i)
         outline.push_back({-0.15f, 0.04f - 0.02f * static_cast<float>(i)});
-    b.Add(Transformed(Extrude(outline, {0, 0}, 0.03f, 0.006f), Placement({1, 1, 1}, {0.6f, PI / 2.0f, 0.05f},
-                                                                            {0, 0.02f, 0})),
+    b.Add(Transformed(Extrude(outline, {0, 0}, 0.03f, 0.006f),
+                      Placement({1, 1, 1}, {0.6f, PI / 2.0f, 0.05f}, {0, 0.02f, 0})),
           nullptr, true, 0.5f);
     return std::move(b).Finish("Plank");
 }
@@ -125,8 +126,8 @@ MESH_DATA MakeUrchin()
 
 std::vector<MESH_RECIPE> DebrisRecipes()
 {
-    return {{"Shell", MakeShell}, {"Pebble", MakePebble}, {"Weed", MakeWeed},
-            {"Starfish", MakeStarfish}, {"Plank", MakePlank}, {"Urchin", MakeUrchin}};
+    return {{"Shell", MakeShell},       {"Pebble", MakePebble}, {"Weed", MakeWeed},
+            {"Starfish", MakeStarfish}, {"Plank", MakePlank},   {"Urchin", MakeUrchin}};
 }
 
 } // namespace meshgen

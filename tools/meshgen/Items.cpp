@@ -47,7 +47,7 @@ MESH_DATA MakeShield()
 {
     MeshBuilder b;
     // A heater shield with a raised rim and a boss on both faces.
-    const std::vector<VEC2> corners{{-0.26f, 0.3f}, {0.0f, 0.29f}, {0.26f, 0.3f},   {0.25f, 0.05f},
+    const std::vector<VEC2> corners{{-0.26f, 0.3f},  {0.0f, 0.29f},  {0.26f, 0.3f},    {0.25f, 0.05f},
                                     {0.17f, -0.15f}, {0.0f, -0.33f}, {-0.17f, -0.15f}, {-0.25f, 0.05f}};
     b.Add(Displaced(Extrude(SmoothOutline(corners, 6), {0.0f, 0.02f}, 0.05f, 0.02f), [](const VEC3& p) {
         const float bulge = 0.045f * std::max(0.0f, 1.0f - (p.x * p.x + p.y * p.y) / 0.12f);
@@ -94,8 +94,13 @@ MESH_DATA MakeSpeed()
     MeshBuilder b;
     // A little rocket, leaning forward.
     const common::MATRIX lean = Placement({1, 1, 1}, {0, 0, -0.35f}, {0, 0.02f, 0});
-    b.Add(Transformed(Lathe(SmoothProfile({{0.0f, -0.2f}, {0.07f, -0.2f}, {0.095f, -0.12f}, {0.1f, 0.0f},
-                                           {0.09f, 0.12f}, {0.055f, 0.23f}, {0.0f, 0.31f}},
+    b.Add(Transformed(Lathe(SmoothProfile({{0.0f, -0.2f},
+                                           {0.07f, -0.2f},
+                                           {0.095f, -0.12f},
+                                           {0.1f, 0.0f},
+                                           {0.09f, 0.12f},
+                                           {0.055f, 0.23f},
+                                           {0.0f, 0.31f}},
                                           3),
                             20),
                       lean));
@@ -107,7 +112,8 @@ MESH_DATA MakeSpeed()
                                 0.02f, {0, 0, 1, 1}),
                           Placement({1, 1, 1}, {yaw, 0, 0}, {0, 0, 0}) * lean));
     }
-    b.Add(Transformed(Torus(0.036f, 0.011f, 16, 6), Placement({1, 1, 1}, {0, PI / 2.0f, 0}, {0, 0.08f, -0.092f}) * lean));
+    b.Add(
+        Transformed(Torus(0.036f, 0.011f, 16, 6), Placement({1, 1, 1}, {0, PI / 2.0f, 0}, {0, 0.08f, -0.092f}) * lean));
     b.Add(Transformed(Ellipsoid({0.034f, 0.034f, 0.014f}, 12, 8), At({0, 0.08f, -0.094f}) * lean));
     return std::move(b).Finish("Speed");
 }
@@ -116,15 +122,22 @@ MESH_DATA MakeTime()
 {
     MeshBuilder b;
     // An hourglass between two caps held by three posts.
-    b.Add(Lathe(SmoothProfile({{0.0f, -0.25f}, {0.1f, -0.245f}, {0.14f, -0.15f}, {0.1f, -0.05f}, {0.025f, 0.0f},
-                               {0.1f, 0.05f}, {0.14f, 0.15f}, {0.1f, 0.245f}, {0.0f, 0.25f}},
+    b.Add(Lathe(SmoothProfile({{0.0f, -0.25f},
+                               {0.1f, -0.245f},
+                               {0.14f, -0.15f},
+                               {0.1f, -0.05f},
+                               {0.025f, 0.0f},
+                               {0.1f, 0.05f},
+                               {0.14f, 0.15f},
+                               {0.1f, 0.245f},
+                               {0.0f, 0.25f}},
                               3),
                 24));
     for (float y : {-0.3f, 0.3f}) {
         const float s = y < 0 ? -1.0f : 1.0f;
-        b.Add(Lathe({{0.0f, y + s * 0.03f}, {0.19f, y + s * 0.03f}, {0.2f, y}, {0.19f, y - s * 0.03f},
-                     {0.0f, y - s * 0.03f}},
-                    24));
+        b.Add(Lathe(
+            {{0.0f, y + s * 0.03f}, {0.19f, y + s * 0.03f}, {0.2f, y}, {0.19f, y - s * 0.03f}, {0.0f, y - s * 0.03f}},
+            24));
     }
     for (int i = 0; i < 3; ++i) {
         const float a = 2.0f * PI * (static_cast<float>(i) + 0.25f) / 3.0f;
@@ -181,16 +194,14 @@ MESH_DATA MakeLife()
     for (int i = 0; i < 64; ++i) {
         const float t = 2.0f * PI * static_cast<float>(i) / 64.0f;
         const float s = std::sin(t);
-        heart.push_back({0.017f * 16.0f * s * s * s,
-                         0.017f * (13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) -
-                                   std::cos(4 * t)) +
-                             0.02f});
+        heart.push_back({0.017f * 16.0f * s * s * s, 0.017f * (13.0f * std::cos(t) - 5.0f * std::cos(2 * t) -
+                                                               2.0f * std::cos(3 * t) - std::cos(4 * t)) +
+                                                         0.02f});
     }
-    b.Add(Displaced(Extrude(heart, {0.0f, 0.0f}, 0.08f, 0.035f),
-                    [](const VEC3& p) {
-                        const float r = std::sqrt(p.x * p.x + p.y * p.y) / 0.28f;
-                        return VEC3{p.x, p.y, p.z * (1.0f + 1.3f * std::max(0.0f, 1.0f - r * r))};
-                    }));
+    b.Add(Displaced(Extrude(heart, {0.0f, 0.0f}, 0.08f, 0.035f), [](const VEC3& p) {
+        const float r = std::sqrt(p.x * p.x + p.y * p.y) / 0.28f;
+        return VEC3{p.x, p.y, p.z * (1.0f + 1.3f * std::max(0.0f, 1.0f - r * r))};
+    }));
     return std::move(b).Finish("Life");
 }
 
@@ -206,9 +217,9 @@ MESH_DATA MakeFrozen()
     MeshBuilder b;
     // A block of ice with rounded edges and an uneven surface.
     b.Add(Ellipsoid({0.46f, 0.46f, 0.46f}, 40, 28, [](const VEC3& d) {
-        const float f = std::pow(std::pow(std::fabs(d.x), 6.0f) + std::pow(std::fabs(d.y), 6.0f) +
-                                     std::pow(std::fabs(d.z), 6.0f),
-                                 1.0f / 6.0f);
+        const float f =
+            std::pow(std::pow(std::fabs(d.x), 6.0f) + std::pow(std::fabs(d.y), 6.0f) + std::pow(std::fabs(d.z), 6.0f),
+                     1.0f / 6.0f);
         return (1.0f / f) * (1.0f + 0.035f * Fractal3(d * 2.5f, 7, 3));
     }));
     return std::move(b).Finish("Frozen");

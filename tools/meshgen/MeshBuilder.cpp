@@ -92,17 +92,6 @@ std::uint8_t MeshBuilder::AddBone(std::uint8_t parent, const VEC3& offset, const
     return static_cast<std::uint8_t>(m_Mesh.Bones.size());
 }
 
-VEC3 MeshBuilder::BonePosition(std::uint8_t id) const
-{
-    VEC3 p{0, 0, 0};
-    while (id != 0) {
-        const MESH_BONE& bone = m_Mesh.Bones[id - 1];
-        p = p + bone.Offset;
-        id = static_cast<std::uint8_t>(bone.ParentId);
-    }
-    return p;
-}
-
 void MeshBuilder::AddAnimation(MESH_ANIMATION animation)
 {
     m_Mesh.Animations.push_back(std::move(animation));

@@ -33,8 +33,6 @@ public:
     static constexpr float FACETED = 0.995f;
     // Returns the new bone's id.
     std::uint8_t AddBone(std::uint8_t parent, const common::VEC3& offset, const std::string& name);
-    // Where a bone's origin lies in the mesh.
-    common::VEC3 BonePosition(std::uint8_t id) const;
     void AddAnimation(MESH_ANIMATION animation);
     std::size_t BoneCount() const { return m_Mesh.Bones.size(); }
 

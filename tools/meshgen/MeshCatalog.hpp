@@ -23,7 +23,6 @@ constexpr common::RECTF UV_SKIN{0.0f, 0.0f, 1.0f, 0.75f};
 constexpr common::RECTF UV_FIN{0.0f, 0.75f, 0.5f, 1.0f};
 constexpr common::RECTF UV_EYE{0.5f, 0.75f, 0.75f, 1.0f};
 constexpr common::RECTF UV_PUPIL{0.75f, 0.75f, 1.0f, 1.0f};
-constexpr common::RECTF UV_ALL{0.0f, 0.0f, 1.0f, 1.0f};
 
 std::vector<MESH_RECIPE> CreatureRecipes();
 std::vector<MESH_RECIPE> ItemRecipes();

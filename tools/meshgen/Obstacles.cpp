@@ -113,7 +113,9 @@ MESH_DATA MakeCoralFan()
         for (int k = 0; k <= 6; ++k) {
             const float r = 0.06f + 0.5f * static_cast<float>(k) / 6.0f;
             const VEC3 p{-r * std::cos(a), 0.1f + r * std::sin(a) * 1.6f, 0.0f};
-            rib.push_back({p.x, p.y, 0.06f * Noise3(p * 4.0f, 9) + 0.05f * std::sin((a / PI - 0.08f) / 0.84f * 9.0f) * (r - 0.06f) / 0.55f});
+            rib.push_back({p.x, p.y,
+                           0.06f * Noise3(p * 4.0f, 9) +
+                               0.05f * std::sin((a / PI - 0.08f) / 0.84f * 9.0f) * (r - 0.06f) / 0.55f});
         }
         b.Add(Tube(rib, Taper(rib.size(), 0.014f, 0.007f), 6));
     }
@@ -129,8 +131,9 @@ MESH_DATA MakeCoralBrain()
         const float ridge = std::fabs(std::sin((d.x * 7.0f + d.z * 5.0f + warp) * 1.6f));
         return 1.0f + 0.05f * ridge + 0.05f * Noise3(d * 2.0f, 22);
     });
-    b.Add(Displaced(Transformed(dome, At({0, 0.08f, 0})),
-                    [](const VEC3& p) { return VEC3{p.x, std::max(p.y, -0.02f), p.z}; }));
+    b.Add(Displaced(Transformed(dome, At({0, 0.08f, 0})), [](const VEC3& p) {
+        return VEC3{p.x, std::max(p.y, -0.02f), p.z};
+    }));
     return std::move(b).Finish("CoralBrain");
 }
 
@@ -164,24 +167,27 @@ MESH_DATA MakeWreckMast()
 {
     MeshBuilder b;
     const common::MATRIX tilt = Placement({1, 1, 1}, {0.4f, 0, 0.22f}, {0, 0, 0});
-    b.Add(Transformed(Tube({{0, -0.02f, 0}, {0, 0.5f, 0}, {0, 1.0f, 0}, {0, 1.4f, 0}}, {0.06f, 0.055f, 0.05f, 0.04f}, 12),
-                      tilt));
+    b.Add(Transformed(
+        Tube({{0, -0.02f, 0}, {0, 0.5f, 0}, {0, 1.0f, 0}, {0, 1.4f, 0}}, {0.06f, 0.055f, 0.05f, 0.04f}, 12), tilt));
     b.Add(Transformed(Tube({{-0.42f, 0.95f, 0}, {0, 1.0f, 0}, {0.4f, 1.06f, 0}}, {0.03f, 0.035f, 0.03f}, 8), tilt));
-    b.Add(Transformed(Lathe({{0.0f, 1.1f}, {0.12f, 1.1f}, {0.15f, 1.22f}, {0.13f, 1.22f}, {0.1f, 1.13f}, {0.0f, 1.13f}}, 16),
-                      tilt),
+    b.Add(Transformed(
+              Lathe({{0.0f, 1.1f}, {0.12f, 1.1f}, {0.15f, 1.22f}, {0.13f, 1.22f}, {0.1f, 1.13f}, {0.0f, 1.13f}}, 16),
+              tilt),
           nullptr, true, 0.5f);
     // A torn sail hanging from the yard.
-    b.Add(Transformed(DoubleSided(Grid(10, 8,
-                                       [](float u, float v) {
-                                           const float x = -0.38f + 0.72f * u;
-                                           const float y = 0.97f + 0.08f * u - v * (0.55f - 0.25f * u +
-                                                                                 0.1f * Noise3({u * 4.0f, 1, 0}, 41));
-                                           return VEC3{x, y, 0.05f * std::sin(v * 3.0f) + 0.03f * Noise3({u * 3, v * 3, 0}, 42)};
-                                       })),
-                      tilt),
+    b.Add(Transformed(
+              DoubleSided(Grid(
+                  10, 8,
+                  [](float u, float v) {
+                      const float x = -0.38f + 0.72f * u;
+                      const float y = 0.97f + 0.08f * u - v * (0.55f - 0.25f * u + 0.1f * Noise3({u * 4.0f, 1, 0}, 41));
+                      return VEC3{x, y, 0.05f * std::sin(v * 3.0f) + 0.03f * Noise3({u * 3, v * 3, 0}, 42)};
+                  })),
+              tilt),
           nullptr, false);
-    b.Add(Transformed(Tube({{0.15f, -0.02f, 0.15f}, {0.2f, 0.04f, 0.05f}, {0.12f, 0.04f, -0.1f}}, {0.05f, 0.05f, 0.04f}, 8),
-                      common::MatrixIdentity()));
+    b.Add(Transformed(
+        Tube({{0.15f, -0.02f, 0.15f}, {0.2f, 0.04f, 0.05f}, {0.12f, 0.04f, -0.1f}}, {0.05f, 0.05f, 0.04f}, 8),
+        common::MatrixIdentity()));
     return std::move(b).Finish("WreckMast");
 }
 
@@ -189,11 +195,13 @@ MESH_DATA MakeBarrel()
 {
     MeshBuilder b;
     const common::MATRIX lean = Placement({1, 1, 1}, {0.3f, 0.0f, 0.12f}, {0, 0.0f, 0});
-    b.Add(Transformed(Lathe({{0.0f, 0.0f}, {0.2f, 0.0f}, {0.24f, 0.12f}, {0.26f, 0.3f}, {0.24f, 0.48f}, {0.2f, 0.6f},
-                             {0.0f, 0.6f}},
-                            24),
-                      lean),
-          nullptr, true, 0.5f);
+    b.Add(
+        Transformed(
+            Lathe(
+                {{0.0f, 0.0f}, {0.2f, 0.0f}, {0.24f, 0.12f}, {0.26f, 0.3f}, {0.24f, 0.48f}, {0.2f, 0.6f}, {0.0f, 0.6f}},
+                24),
+            lean),
+        nullptr, true, 0.5f);
     for (float y : {0.06f, 0.2f, 0.4f, 0.54f}) {
         const float r = y < 0.1f || y > 0.5f ? 0.215f : 0.25f;
         b.Add(Transformed(Torus(r + 0.005f, 0.014f, 32, 6), At({0, y, 0}) * lean));
@@ -264,7 +272,7 @@ MESH_DATA MakeArch()
 {
     MeshBuilder b;
     const std::vector<VEC2> post{{0.0f, -0.02f}, {0.14f, -0.02f}, {0.14f, 0.08f}, {0.1f, 0.11f},
-                                 {0.1f, 0.76f}, {0.14f, 0.8f},   {0.14f, 0.88f}, {0.0f, 0.88f}};
+                                 {0.1f, 0.76f},  {0.14f, 0.8f},   {0.14f, 0.88f}, {0.0f, 0.88f}};
     for (float x : {-0.36f, 0.36f})
         b.Add(Transformed(Lathe(post, 24), At({x, 0, 0})), nullptr, true, 0.5f);
     // The arch of squared stone: a rounded-square section swept over a half circle.
@@ -293,9 +301,8 @@ MESH_DATA MakeIceSpire()
                     {0.5f, 0.08f, 4.0f, 0.45f, {-0.05f, -0.02f, -0.18f}},
                     {0.35f, 0.06f, 5.2f, 0.55f, {0.2f, -0.02f, -0.15f}}};
     for (const auto& c : crystals) {
-        SURFACE crystal = Faceted(Lathe({{0.0f, 0.0f}, {c.Radius, 0.0f}, {c.Radius, c.Height * 0.75f},
-                                         {0.0f, c.Height}},
-                                        6));
+        SURFACE crystal =
+            Faceted(Lathe({{0.0f, 0.0f}, {c.Radius, 0.0f}, {c.Radius, c.Height * 0.75f}, {0.0f, c.Height}}, 6));
         b.Add(Transformed(crystal, Placement({1, 1, 1}, {c.Yaw, 0.0f, c.Lean}, c.At) *
                                        Placement({1, 1, 1}, {-c.Yaw, 0, 0}, {0, 0, 0})),
               nullptr, true, MeshBuilder::FACETED);
@@ -308,10 +315,10 @@ MESH_DATA MakeIceBlock()
     MeshBuilder b;
     b.Add(Transformed(Ellipsoid({0.44f, 0.38f, 0.42f}, 36, 24,
                                 [](const VEC3& d) {
-                                    const float f = std::pow(std::pow(std::fabs(d.x), 4.0f) +
-                                                                 std::pow(std::fabs(d.y), 4.0f) +
-                                                                 std::pow(std::fabs(d.z), 4.0f),
-                                                             0.25f);
+                                    const float f =
+                                        std::pow(std::pow(std::fabs(d.x), 4.0f) + std::pow(std::fabs(d.y), 4.0f) +
+                                                     std::pow(std::fabs(d.z), 4.0f),
+                                                 0.25f);
                                     return (1.0f / f) * (1.0f + 0.06f * Fractal3(d * 2.0f, 61, 3));
                                 }),
                       Placement({1, 1, 1}, {0.4f, 0.05f, 0.0f}, {0, 0.34f, 0})));
@@ -325,8 +332,14 @@ MESH_DATA MakeVent()
 {
     MeshBuilder b;
     // A chimney of crusted rock with a crater at its top.
-    const std::vector<VEC2> profile = SmoothProfile({{0.0f, -0.02f}, {0.42f, -0.02f}, {0.3f, 0.2f}, {0.2f, 0.6f},
-                                                     {0.15f, 0.95f}, {0.17f, 1.05f}, {0.1f, 1.06f}, {0.07f, 0.9f},
+    const std::vector<VEC2> profile = SmoothProfile({{0.0f, -0.02f},
+                                                     {0.42f, -0.02f},
+                                                     {0.3f, 0.2f},
+                                                     {0.2f, 0.6f},
+                                                     {0.15f, 0.95f},
+                                                     {0.17f, 1.05f},
+                                                     {0.1f, 1.06f},
+                                                     {0.07f, 0.9f},
                                                      {0.0f, 0.88f}},
                                                     3);
     b.Add(Displaced(Lathe(profile, 40), [](const VEC3& p) {
@@ -390,8 +403,13 @@ MESH_DATA MakeAnemone()
     const std::uint8_t crown = b.AddBone(base, {0, 0.22f, 0}, "Crown");
     const std::uint8_t tips = b.AddBone(crown, {0, 0.18f, 0}, "Tips");
     const SkinRule skin = ChainSkin({0.0f, 0.22f, 0.4f}, {base, crown, tips}, 1);
-    b.Add(Lathe(SmoothProfile({{0.0f, -0.02f}, {0.24f, -0.02f}, {0.2f, 0.06f}, {0.16f, 0.16f}, {0.22f, 0.25f},
-                               {0.18f, 0.28f}, {0.0f, 0.26f}},
+    b.Add(Lathe(SmoothProfile({{0.0f, -0.02f},
+                               {0.24f, -0.02f},
+                               {0.2f, 0.06f},
+                               {0.16f, 0.16f},
+                               {0.22f, 0.25f},
+                               {0.18f, 0.28f},
+                               {0.0f, 0.26f}},
                               3),
                 28),
           skin);
@@ -424,12 +442,24 @@ MESH_DATA MakeAnemone()
 
 std::vector<MESH_RECIPE> ObstacleRecipes()
 {
-    return {{"Rock1", MakeRock1},         {"Rock2", MakeRock2},           {"Boulder", MakeBoulder},
-            {"CoralBranch", MakeCoralBranch}, {"CoralFan", MakeCoralFan}, {"CoralBrain", MakeCoralBrain},
-            {"WreckHull", MakeWreckHull}, {"WreckMast", MakeWreckMast},   {"Barrel", MakeBarrel},
-            {"Pillar", MakePillar},       {"PillarBroken", MakePillarBroken}, {"Arch", MakeArch},
-            {"IceSpire", MakeIceSpire},   {"IceBlock", MakeIceBlock},     {"Vent", MakeVent},
-            {"LavaRock", MakeLavaRock},   {"Kelp", MakeKelp},             {"Anemone", MakeAnemone}};
+    return {{"Rock1", MakeRock1},
+            {"Rock2", MakeRock2},
+            {"Boulder", MakeBoulder},
+            {"CoralBranch", MakeCoralBranch},
+            {"CoralFan", MakeCoralFan},
+            {"CoralBrain", MakeCoralBrain},
+            {"WreckHull", MakeWreckHull},
+            {"WreckMast", MakeWreckMast},
+            {"Barrel", MakeBarrel},
+            {"Pillar", MakePillar},
+            {"PillarBroken", MakePillarBroken},
+            {"Arch", MakeArch},
+            {"IceSpire", MakeIceSpire},
+            {"IceBlock", MakeIceBlock},
+            {"Vent", MakeVent},
+            {"LavaRock", MakeLavaRock},
+            {"Kelp", MakeKelp},
+            {"Anemone", MakeAnemone}};
 }
 
 } // namespace meshgen

@@ -27,22 +27,22 @@ void Check(bool ok, const common::Formatter& message)
 
 void CheckName(const std::string& name)
 {
-    Check(name.size() <= MAX_NAME, common::Formatter(L"The name of # bytes is too long.") %
-                                       static_cast<unsigned>(name.size()));
+    Check(name.size() <= MAX_NAME,
+          common::Formatter(L"The name of # bytes is too long.") % static_cast<unsigned>(name.size()));
 }
 
 } // namespace
 
 std::vector<unsigned char> QMeshWriter::Write(const MESH_DATA& mesh)
 {
-    Check(mesh.Vertices.size() <= MAX_COUNT, common::Formatter(L"Too many vertices: #.") %
-                                                 static_cast<unsigned>(mesh.Vertices.size()));
+    Check(mesh.Vertices.size() <= MAX_COUNT,
+          common::Formatter(L"Too many vertices: #.") % static_cast<unsigned>(mesh.Vertices.size()));
     Check(mesh.Indices.size() % 3 == 0 && mesh.Indices.size() / 3 <= MAX_COUNT,
           common::Formatter(L"Bad index count: #.") % static_cast<unsigned>(mesh.Indices.size()));
     Check(mesh.Subsets.size() <= MAX_COUNT && mesh.Animations.size() <= MAX_COUNT,
           common::Formatter(L"Too many subsets or animations."));
-    Check(mesh.Bones.size() <= MAX_BONES, common::Formatter(L"Too many bones: #.") %
-                                              static_cast<unsigned>(mesh.Bones.size()));
+    Check(mesh.Bones.size() <= MAX_BONES,
+          common::Formatter(L"Too many bones: #.") % static_cast<unsigned>(mesh.Bones.size()));
     for (std::uint16_t index : mesh.Indices)
         Check(index < mesh.Vertices.size(), common::Formatter(L"Index # past the vertices.") % unsigned(index));
     for (std::size_t b = 0; b < mesh.Bones.size(); ++b)

@@ -12,8 +12,6 @@ namespace meshgen {
 
 class QMeshWriter {
 public:
-    static constexpr unsigned HEADER_SIZE = 67;
-
     // Throws common::Error when the mesh does not fit the format's counts.
     static std::vector<unsigned char> Write(const MESH_DATA& mesh);
 

@@ -20,8 +20,14 @@ VEC2 MapUv(const common::RECTF& uv, float u, float v)
     return {uv.left + (uv.right - uv.left) * u, uv.top + (uv.bottom - uv.top) * v};
 }
 
-VEC2 operator*(const VEC2& v, float s) { return {v.x * s, v.y * s}; }
-VEC2 operator+(const VEC2& a, const VEC2& b) { return {a.x + b.x, a.y + b.y}; }
+VEC2 operator*(const VEC2& v, float s)
+{
+    return {v.x * s, v.y * s};
+}
+VEC2 operator+(const VEC2& a, const VEC2& b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
 
 template <typename T>
 T CatmullRom(const T& p0, const T& p1, const T& p2, const T& p3, float t)
@@ -113,8 +119,8 @@ std::vector<VEC3> SmoothPath(const std::vector<VEC3>& points, unsigned steps)
     return Smooth(points, steps);
 }
 
-SURFACE Ellipsoid(const VEC3& radii, unsigned cols, unsigned rows,
-                  const std::function<float(const VEC3&)>& radius, const common::RECTF& uv)
+SURFACE Ellipsoid(const VEC3& radii, unsigned cols, unsigned rows, const std::function<float(const VEC3&)>& radius,
+                  const common::RECTF& uv)
 {
     return Grid(
         cols, rows,
@@ -130,8 +136,7 @@ SURFACE Ellipsoid(const VEC3& radii, unsigned cols, unsigned rows,
         uv);
 }
 
-SURFACE Tube(const std::vector<VEC3>& path, const std::vector<float>& radii, unsigned segments,
-             const common::RECTF& uv)
+SURFACE Tube(const std::vector<VEC3>& path, const std::vector<float>& radii, unsigned segments, const common::RECTF& uv)
 {
     const std::size_t n = path.size();
     // Frames carried along the path so the tube does not twist.
@@ -165,8 +170,8 @@ SURFACE Tube(const std::vector<VEC3>& path, const std::vector<float>& radii, uns
         rings.push_back({path[i], radii[i], i});
     for (int k = 2; k >= 1; --k) {
         const float a = PI / 2.0f - capAngles[k] * 0.9f;
-        rings.push_back({path[n - 1] + tangents[n - 1] * (radii[n - 1] * std::sin(a)), radii[n - 1] * std::cos(a),
-                         n - 1});
+        rings.push_back(
+            {path[n - 1] + tangents[n - 1] * (radii[n - 1] * std::sin(a)), radii[n - 1] * std::cos(a), n - 1});
     }
     rings.push_back({path[n - 1] + tangents[n - 1] * radii[n - 1], 0.0f, n - 1});
 
@@ -182,8 +187,7 @@ SURFACE Tube(const std::vector<VEC3>& path, const std::vector<float>& radii, uns
         uv);
 }
 
-SURFACE Extrude(const std::vector<VEC2>& outline, const VEC2& centre, float depth, float bevel,
-                const common::RECTF& uv)
+SURFACE Extrude(const std::vector<VEC2>& outline, const VEC2& centre, float depth, float bevel, const common::RECTF& uv)
 {
     const unsigned cols = static_cast<unsigned>(outline.size());
     const float h = depth / 2.0f;

@@ -66,10 +66,9 @@ SURFACE Faceted(const SURFACE& surface);
 common::MATRIX Placement(const common::VEC3& scale, const common::VEC3& yawPitchRoll, const common::VEC3& at);
 
 SURFACE Sphere(float radius, unsigned cols = 16, unsigned rows = 10,
-              const common::RECTF& uv = {0.0f, 0.0f, 1.0f, 1.0f});
+               const common::RECTF& uv = {0.0f, 0.0f, 1.0f, 1.0f});
 // A cone from a base of the radius at y = 0 to its tip at y = height.
-SURFACE Cone(float radius, float height, unsigned segments = 8,
-             const common::RECTF& uv = {0.0f, 0.0f, 1.0f, 1.0f});
+SURFACE Cone(float radius, float height, unsigned segments = 8, const common::RECTF& uv = {0.0f, 0.0f, 1.0f, 1.0f});
 // Places a piece made about +Y so that +Y points along up, scaled, at a point.
 common::MATRIX Orient(const common::VEC3& up, float scale, const common::VEC3& at);
 // count directions spread evenly over the sphere.

@@ -52,7 +52,8 @@ TEST_F(MeshSheetTest, DrawsEachMeshInItsCellWithItsTextureOrClay)
     ASSERT_NE(stbi_write_png((m_Folder / "Textures" / "Point.png").string().c_str(), 16, 16, 3, red.data(), 48), 0);
 
     const std::filesystem::path sheet = m_Folder / "sheet.png";
-    ASSERT_EQ(RunCommand(std::string(MESH_SHEET_PATH) + " '" + m_Folder.string() + "' '" + sheet.string() + "' Point Boulder"),
+    ASSERT_EQ(RunCommand(std::string(MESH_SHEET_PATH) + " '" + m_Folder.string() + "' '" + sheet.string() +
+                         "' Point Boulder"),
               0);
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(sheet.string().c_str(), &width, &height, &channels, 3);
@@ -78,8 +79,8 @@ TEST_F(MeshSheetTest, DrawsEachMeshInItsCellWithItsTextureOrClay)
 
 TEST_F(MeshSheetTest, FailsOnAMeshThatIsNotThere)
 {
-    EXPECT_EQ(RunCommand(std::string(MESH_SHEET_PATH) + " '" + m_Folder.string() + "' '" + (m_Folder / "x.png").string() +
-                  "' Point Kraken"),
+    EXPECT_EQ(RunCommand(std::string(MESH_SHEET_PATH) + " '" + m_Folder.string() + "' '" +
+                         (m_Folder / "x.png").string() + "' Point Kraken"),
               1);
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "x.png"));
 }

@@ -136,8 +136,8 @@ TEST_P(MeshCatalogTest, LoadsThroughTheGameReaderWithSoundGeometry)
         const VEC3 a = PositionOf(mesh, mesh.Indices[t]), b = PositionOf(mesh, mesh.Indices[t + 1]),
                    c = PositionOf(mesh, mesh.Indices[t + 2]);
         const VEC3 face = common::Cross(b - a, c - a);
-        const VEC3 normals = NormalOf(mesh, mesh.Indices[t]) + NormalOf(mesh, mesh.Indices[t + 1]) +
-                             NormalOf(mesh, mesh.Indices[t + 2]);
+        const VEC3 normals =
+            NormalOf(mesh, mesh.Indices[t]) + NormalOf(mesh, mesh.Indices[t + 1]) + NormalOf(mesh, mesh.Indices[t + 2]);
         const double area = common::Length(face);
         total += area;
         if (common::Dot(face, normals) > 0.0f)

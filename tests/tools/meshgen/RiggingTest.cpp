@@ -16,14 +16,14 @@ TEST(Rigging, AChainSkinBlendsNeighbouringBonesAroundEachJointOnly)
         std::uint8_t Bone0, Bone1;
         float Weight;
     } cases[] = {
-        {0.5f, 1, 0, 1.0f},    // ahead of the chain: the first bone
-        {0.15f, 1, 0, 1.0f},   // inside the first segment
-        {0.0f, 1, 2, 0.5f},    // on a joint: half each
-        {-0.1f, 2, 3, 1.0f},   // mid-segment: only the segment's bone (as bone 0 of the next blend)
-        {-0.2f, 2, 3, 0.5f},   // on the last joint
-        {-0.25f, 2, 3, 0.0f},  // past it, within the blend
-        {-0.35f, 3, 0, 1.0f},  // past the blend
-        {-0.6f, 3, 0, 1.0f},   // behind the chain: the last bone
+        {0.5f, 1, 0, 1.0f},   // ahead of the chain: the first bone
+        {0.15f, 1, 0, 1.0f},  // inside the first segment
+        {0.0f, 1, 2, 0.5f},   // on a joint: half each
+        {-0.1f, 2, 3, 1.0f},  // mid-segment: only the segment's bone (as bone 0 of the next blend)
+        {-0.2f, 2, 3, 0.5f},  // on the last joint
+        {-0.25f, 2, 3, 0.0f}, // past it, within the blend
+        {-0.35f, 3, 0, 1.0f}, // past the blend
+        {-0.6f, 3, 0, 1.0f},  // behind the chain: the last bone
     };
     for (const auto& c : cases) {
         const SKIN s = skin({0.3f, -0.1f, c.Z});
