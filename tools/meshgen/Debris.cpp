@@ -93,14 +93,14 @@ MESH_DATA MakePlank()
     MeshBuilder b;
     // A board with a splintered end.
     std::vector<VEC2> outline;
-    for (int i = 0; i <= 10; ++i)
-        outline.push_back({-0.15f + 0.3f * static_cast<float>(i) / 10.0f, -0.04f});
+    for (int i = 0; i <= 24; ++i)
+        outline.push_back({-0.15f + 0.3f * static_cast<float>(i) / 24.0f, -0.04f});
     for (int i = 1; i <= 4; ++i)
         outline.push_back(
             {0.15f + 0.04f * Noise3({static_cast<float>(i), 0, 0}, 110) + 0.02f * static_cast<float>(i % 2),
              -0.04f + 0.02f * static_cast<float>(i)});
-    for (int i = 10; i >= 0; --i)
-        outline.push_back({-0.15f + 0.3f * static_cast<float>(i) / 10.0f, 0.04f});
+    for (int i = 24; i >= 0; --i)
+        outline.push_back({-0.15f + 0.3f * static_cast<float>(i) / 24.0f, 0.04f});
     for (int i = 1; i <= 3; ++i)
         outline.push_back({-0.15f, 0.04f - 0.02f * static_cast<float>(i)});
     b.Add(Transformed(Extrude(outline, {0, 0}, 0.03f, 0.006f),

@@ -38,7 +38,7 @@ MESH_DATA MakeExtraPoint()
 {
     MeshBuilder b;
     // A brilliant-cut gem: table, crown, girdle and pavilion.
-    b.Add(Faceted(Lathe({{0.0f, 0.15f}, {0.11f, 0.15f}, {0.2f, 0.07f}, {0.22f, 0.03f}, {0.0f, -0.24f}}, 10)), nullptr,
+    b.Add(Faceted(Lathe({{0.0f, 0.15f}, {0.11f, 0.15f}, {0.2f, 0.07f}, {0.22f, 0.03f}, {0.0f, -0.24f}}, 12)), nullptr,
           true, MeshBuilder::FACETED);
     return std::move(b).Finish("ExtraPoint");
 }
