@@ -12,6 +12,8 @@
 #include "game/res/ResManager_pimpl.hpp"
 #include "tests/game/res/ResDeviceFixture.hpp"
 
+#include <algorithm>
+
 namespace {
 
 using res::IResource;
@@ -20,8 +22,16 @@ using ResManagerDeviceTest = restest::DeviceFixture;
 
 TEST_F(ResManagerDeviceTest, TheFreeTextureMemoryComesFromTheDevice)
 {
+    // Under a software driver the device reports free system memory, which other
+    // processes move between two readings: the stats must fall between readings
+    // taken around them, give or take what a busy machine does meanwhile.
     const res::ResManager_pimpl pimpl;
-    EXPECT_EQ(pimpl.GetMemoryStats().FreeTextureMemory, frame::Dev->GetAvailableTextureMem() >> 20);
+    const UINT before = frame::Dev->GetAvailableTextureMem() >> 20;
+    const UINT stats = pimpl.GetMemoryStats().FreeTextureMemory;
+    const UINT after = frame::Dev->GetAvailableTextureMem() >> 20;
+    constexpr UINT SlackMb = 512;
+    EXPECT_GE(stats + SlackMb, std::min(before, after));
+    EXPECT_LE(stats, std::max(before, after) + SlackMb);
 }
 
 TEST_F(ResManagerDeviceTest, EveryKindLetsTheDeviceResetAndComesBack)
