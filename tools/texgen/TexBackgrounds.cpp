@@ -93,6 +93,14 @@ Image PaintSeascape(const SCENE& scene, int w, int h)
 {
     const WORLD_PALETTE& p = WorldPalette(scene.World);
     Image image(w, h);
+    // The skylines and the floor's edge depend on x alone.
+    std::vector<double> lines(static_cast<std::size_t>(w) * 4);
+    for (int x = 0; x < w; ++x) {
+        const double u = (x + 0.5) / w;
+        for (int layer = 0; layer < 3; ++layer)
+            lines[x * 4 + layer] = Skyline(scene.Seed + 20u + static_cast<std::uint32_t>(layer), u, 0.72 + 0.1 * layer, 0.18 - 0.04 * layer);
+        lines[x * 4 + 3] = 0.9 + 0.03 * TileFbm(scene.Seed + 40, u * 8, 0.5, 8, 3);
+    }
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const double u = (x + 0.5) / w, v = (y + 0.5) / h;
@@ -103,17 +111,17 @@ Image PaintSeascape(const SCENE& scene, int w, int h)
             col = Add(col, p.Light, rays * 0.35 * (1.0 - v) * (1.0 - v));
             // Silhouette layers: far ones pale into the water, the nearest darkest.
             for (int layer = 0; layer < 3; ++layer) {
-                const double line = Skyline(scene.Seed + 20u + static_cast<std::uint32_t>(layer), u, 0.72 + 0.1 * layer, 0.18 - 0.04 * layer);
+                const double line = lines[x * 4 + layer];
                 const double ground = Clamp((v - line) * h + 0.5, 0.0, 1.0);
                 const RGBA tone = Mix(Mix(p.FloorDark, p.Deep, 0.5), p.Water, 0.55 - 0.25 * layer);
                 col = Mix(col, tone, ground);
-                if (scene.Shapes) {
+                if (scene.Shapes && v > 0.12) {
                     const double d = WorldShape(scene.World, scene.Seed, x + 0.5, y + 0.5, w, h, layer);
                     col = Mix(col, Scale(tone, 0.85), Coverage(d));
                 }
             }
             // The near floor, lit from above.
-            const double floorLine = 0.9 + 0.03 * TileFbm(scene.Seed + 40, u * 8, 0.5, 8, 3);
+            const double floorLine = lines[x * 4 + 3];
             if (v > floorLine) {
                 const double n = 0.5 + 0.5 * TileFbm(scene.Seed + 41, u * 32, v * 8, 32, 3);
                 col = Mix(col, Mix(p.FloorDark, p.Floor, n * 0.6), Clamp((v - floorLine) * h * 0.5, 0.0, 1.0) * 0.8);
