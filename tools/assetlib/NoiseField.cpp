@@ -22,11 +22,10 @@ int Wrap(long long i, int period)
     return static_cast<int>(m < 0 ? m + period : m);
 }
 
-double Corner(std::uint32_t seed, long long ix, long long iy, int period, double dx, double dy)
+double Corner(std::uint32_t seed, long long ix, long long iy, int px, int py, double dx, double dy)
 {
-    const double* g = GRADIENTS[Hash(seed, static_cast<std::uint32_t>(Wrap(ix, period)),
-                                     static_cast<std::uint32_t>(Wrap(iy, period))) &
-                                15];
+    const double* g =
+        GRADIENTS[Hash(seed, static_cast<std::uint32_t>(Wrap(ix, px)), static_cast<std::uint32_t>(Wrap(iy, py))) & 15];
     return g[0] * dx + g[1] * dy;
 }
 
@@ -39,23 +38,33 @@ double Fade(double t)
 
 double TileNoise(std::uint32_t seed, double x, double y, int period)
 {
+    return TileNoise(seed, x, y, period, period);
+}
+
+double TileNoise(std::uint32_t seed, double x, double y, int px, int py)
+{
     const double fx = Floor(x), fy = Floor(y);
     const auto ix = static_cast<long long>(fx), iy = static_cast<long long>(fy);
     const double dx = x - fx, dy = y - fy;
-    const double n00 = Corner(seed, ix, iy, period, dx, dy);
-    const double n10 = Corner(seed, ix + 1, iy, period, dx - 1.0, dy);
-    const double n01 = Corner(seed, ix, iy + 1, period, dx, dy - 1.0);
-    const double n11 = Corner(seed, ix + 1, iy + 1, period, dx - 1.0, dy - 1.0);
+    const double n00 = Corner(seed, ix, iy, px, py, dx, dy);
+    const double n10 = Corner(seed, ix + 1, iy, px, py, dx - 1.0, dy);
+    const double n01 = Corner(seed, ix, iy + 1, px, py, dx, dy - 1.0);
+    const double n11 = Corner(seed, ix + 1, iy + 1, px, py, dx - 1.0, dy - 1.0);
     const double u = Fade(dx), v = Fade(dy);
     return Lerp(Lerp(n00, n10, u), Lerp(n01, n11, u), v) * 1.4142135;
 }
 
 double TileFbm(std::uint32_t seed, double x, double y, int period, int octaves, double gain)
 {
+    return TileFbm(seed, x, y, period, period, octaves, gain);
+}
+
+double TileFbm(std::uint32_t seed, double x, double y, int px, int py, int octaves, double gain)
+{
     double sum = 0.0, weight = 1.0, total = 0.0, f = 1.0;
     for (int o = 0; o < octaves; ++o) {
-        sum += TileNoise(seed + static_cast<std::uint32_t>(o) * 101u, x * f, y * f, period * static_cast<int>(f)) *
-               weight;
+        const int k = static_cast<int>(f);
+        sum += TileNoise(seed + static_cast<std::uint32_t>(o) * 101u, x * f, y * f, px * k, py * k) * weight;
         total += weight;
         weight *= gain;
         f *= 2.0;

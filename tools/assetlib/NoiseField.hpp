@@ -8,6 +8,9 @@ namespace assetlib {
 
 // Gradient noise, about -1 to 1.
 double TileNoise(std::uint32_t seed, double x, double y, int period);
+// With its own period along each axis, for stretched patterns such as grain.
+double TileNoise(std::uint32_t seed, double x, double y, int periodX, int periodY);
+double TileFbm(std::uint32_t seed, double x, double y, int periodX, int periodY, int octaves, double gain);
 // Octaves of TileNoise at doubling frequency and period, weighted 1, gain,
 // gain², ..., normalised to about -1 to 1.
 double TileFbm(std::uint32_t seed, double x, double y, int period, int octaves, double gain = 0.5);

@@ -23,24 +23,44 @@ double Skyline(std::uint32_t seed, double x, double base, double rough)
     return base - rough * (0.5 + 0.5 * TileFbm(seed, x * 6, 0.5, 6, 4, 0.55));
 }
 
+// Where shape i of a silhouette layer stands.
+struct SPOT {
+    std::uint32_t Hash;
+    double X, Size, Foot;
+};
+
+int ShapeCount(int layer)
+{
+    return 5 + layer * 2;
+}
+
+SPOT Spot(std::uint32_t seed, int layer, int i, int w, int h)
+{
+    const std::uint32_t s = Hash(seed, static_cast<std::uint32_t>(layer), static_cast<std::uint32_t>(i));
+    return {s, (i + 0.2 + 0.6 * HashUnit(s, 1)) / ShapeCount(layer) * w, (0.10 + 0.10 * HashUnit(s, 2)) * h * (1.0 - 0.25 * layer),
+            h * (0.80 + 0.07 * layer)};
+}
+
 // The world's signature shapes in one layer: distance (negative inside) at a
 // pixel, in pixels, for a picture of the given size.
 double WorldShape(int world, std::uint32_t seed, double x, double y, int w, int h, int layer)
 {
     double best = 1e9;
-    const int count = 5 + layer * 2;
-    for (int i = 0; i < count; ++i) {
-        const std::uint32_t s = Hash(seed, static_cast<std::uint32_t>(layer), static_cast<std::uint32_t>(i));
-        const double cx = (i + 0.2 + 0.6 * HashUnit(s, 1)) / count * w;
-        const double size = (0.10 + 0.10 * HashUnit(s, 2)) * h * (1.0 - 0.25 * layer);
-        const double foot = h * (0.80 + 0.07 * layer);
+    for (int i = 0; i < ShapeCount(layer); ++i) {
+        const SPOT spot = Spot(seed, layer, i, w, h);
+        const std::uint32_t s = spot.Hash;
+        const double cx = spot.X, size = spot.Size, foot = spot.Foot;
         double d = 1e9;
         switch (world) {
         case 0: { // kelp: a swaying strand
             const double sway = SinTurns(y / h * 1.5 + HashUnit(s, 3)) * size * 0.25;
             const double top = foot - size * 3.2;
             if (y > top)
-                d = std::fabs(x - (cx + sway * (foot - y) / (foot - top))) - (2.5 + size * 0.03) * (1.0 - 0.5 * layer / 2.0);
+            {
+                // A blade that narrows toward its tip.
+                const double along = (foot - y) / (foot - top);
+                d = std::fabs(x - (cx + sway * along)) - (3.0 + size * 0.06) * (1.0 - 0.7 * along) * (0.6 + 0.2 * layer);
+            }
             break;
         }
         case 1: { // coral: a cluster of round heads
@@ -117,7 +137,10 @@ Image PaintSeascape(const SCENE& scene, int w, int h)
                 col = Mix(col, tone, ground);
                 if (scene.Shapes && v > 0.12) {
                     const double d = WorldShape(scene.World, scene.Seed, x + 0.5, y + 0.5, w, h, layer);
-                    col = Mix(col, Scale(tone, 0.85), Coverage(d));
+                    // The world's own colour shows more on the nearer shapes.
+                    const RGBA own = scene.World == 5 ? p.FloorDark : scene.World == 3 ? p.FloorDark : Mix(p.Accent, p.FloorDark, 0.35);
+                    const RGBA shape = Mix(Scale(tone, 0.85), own, 0.2 + 0.2 * layer);
+                    col = Mix(col, shape, Coverage(d));
                 }
             }
             // The near floor, lit from above.
@@ -129,6 +152,15 @@ Image PaintSeascape(const SCENE& scene, int w, int h)
             image.At(x, y) = Scale(col, scene.Brightness);
         }
     }
+    // The vents of the abyss glow at their mouths.
+    if (scene.World == 5 && scene.Shapes)
+        for (int layer = 0; layer < 3; ++layer)
+            for (int i = 0; i < ShapeCount(layer); ++i) {
+                const SPOT spot = Spot(scene.Seed, layer, i, w, h);
+                const double y = spot.Foot - spot.Size * 1.2;
+                DrawGlow(image, spot.X, y, spot.Size * 0.9, WithAlpha(p.Accent, 0.35 + 0.2 * layer), true);
+                DrawGlow(image, spot.X, y, spot.Size * 0.3, WithAlpha(p.Accent2, 0.6), true);
+            }
     // Drifting motes and rising bubbles.
     for (int i = 0; i < w * h / 900; ++i) {
         const std::uint32_t s = Hash(scene.Seed, 99, static_cast<std::uint32_t>(i));
@@ -216,6 +248,28 @@ Image PaintVictory()
     return image;
 }
 
+// A little striped fish like the hero, facing right, its body length s.
+void DrawFish(Image& image, double cx, double cy, double s)
+{
+    const RGBA orange = Hex(0xFF8A1E), white = Hex(0xFFF4E0), ink = Hex(0x20242A);
+    const double tail[] = {cx - s * 0.38, cy, cx - s * 0.62, cy - s * 0.2, cx - s * 0.58, cy + s * 0.2};
+    const auto body = [=](double x, double y) {
+        const double dx = (x - cx) / (s * 0.45), dy = (y - cy) / (s * 0.27);
+        return (std::sqrt(dx * dx + dy * dy) - 1.0) * s * 0.27;
+    };
+    const int l = static_cast<int>(cx - s * 0.7), t = static_cast<int>(cy - s * 0.4), r = static_cast<int>(cx + s * 0.5),
+              b = static_cast<int>(cy + s * 0.4);
+    FillShape(image, l, t, r, b, ink, [&](double x, double y) { return std::min(body(x, y), PolygonDistance(x, y, tail, 3)) - 2.5; });
+    FillShape(image, l, t, r, b, orange, [&](double x, double y) { return std::min(body(x, y), PolygonDistance(x, y, tail, 3)); });
+    for (const double at : {0.18, -0.12}) {
+        FillShape(image, l, t, r, b, white, [&](double x, double y) {
+            return std::max(body(x, y) + 1.5, std::fabs(x - (cx + s * at) - (y - cy) * 0.15) - s * 0.045);
+        });
+    }
+    FillShape(image, l, t, r, b, white, [&](double x, double y) { return CircleDistance(x, y, cx + s * 0.28, cy - s * 0.06, s * 0.06); });
+    FillShape(image, l, t, r, b, ink, [&](double x, double y) { return CircleDistance(x, y, cx + s * 0.295, cy - s * 0.06, s * 0.035); });
+}
+
 Image PaintIntro()
 {
     Image image = PaintSeascape({0, NameSeed("Intro_Play"), 1.0, true}, BKG_WIDTH, BKG_HEIGHT);
@@ -224,6 +278,9 @@ Image PaintIntro()
     bold.DrawTitle(image, "Tidewick 2", 132, BKG_WIDTH * 0.5, 300, Hex(0xFFD36A), Hex(0x0B3E58));
     const Lettering regular("DejaVuSans.ttf");
     regular.DrawTitle(image, "an underwater adventure", 34, BKG_WIDTH * 0.5, 360, Hex(0xE8FBFF), Hex(0x0B3E58));
+    DrawFish(image, BKG_WIDTH * 0.5, 500, 150);
+    for (int i = 0; i < 5; ++i)
+        DrawGlow(image, BKG_WIDTH * 0.5 + 95 + i * 14, 470 - i * 26, 5 + i, WithAlpha({1, 1, 1, 1}, 0.5), false);
     return image;
 }
 

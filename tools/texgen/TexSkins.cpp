@@ -107,12 +107,14 @@ RGBA PaintSkin(const SKIN& s, std::uint32_t seed, double u, double v)
         return Scale(col, 0.7 + 0.3 * edge);
     }
     case PATTERN::Gloss: {
-        // A polished surface: a soft band of light along V and a rim tone.
-        const double sheen = Pow(Countershade(u - 0.15), 6.0);
-        const double ring = 0.5 + 0.5 * SinTurns(v * p);
-        RGBA col = Mix(a, c, 0.35 * (1.0 - ring));
-        col = Mix(col, b, 0.25 * Countershade(u + 0.5) + 0.15 * fine + 0.0);
-        return Add(col, {1, 1, 1, 1}, 0.45 * sheen);
+        // Enamel or polished metal: the base colour, darker on the shadow
+        // side, thin rings of the second colour along V, a soft highlight.
+        const double shade = Countershade(u + 0.5);
+        const double ring = SmoothStep(0.93, 0.97, std::fabs(SinTurns(v * p * 0.5)));
+        RGBA col = Mix(a, c, 0.45 * (1.0 - shade));
+        col = Mix(col, b, ring * 0.85);
+        col = Scale(col, 0.97 + 0.06 * fine);
+        return Add(col, {1, 1, 1, 1}, 0.35 * Pow(Countershade(u - 0.12), 10.0));
     }
     case PATTERN::Gem: {
         const CELL_DISTANCES d = TileCells(seed, u * p, v * p, p);
@@ -152,18 +154,27 @@ RGBA PaintSkin(const SKIN& s, std::uint32_t seed, double u, double v)
     }
     case PATTERN::Wood:
     case PATTERN::Staves: {
-        // Grain runs along V; staves split U into planks with dark joints.
-        const double grain = TileFbm(seed, u * p * 4, v * p, p * 4, 3);
-        const double rings = 0.5 + 0.5 * SinTurns(grain * 3.0 + u * p * 6.0);
-        RGBA col = Mix(a, b, rings * 0.5 + 0.25 * fine);
-        const double plank = Fract(u * p);
-        col = Mix(col, Scale(a, 0.35), 1.0 - SmoothStep(0.0, 0.04, std::fabs(plank - 0.5) - 0.46 + 0.0) * 1.0);
+        // Planks side by side around U, their grain running along V: warped
+        // growth lines, a tone of each plank's own, dark joints, knots.
+        const int plank = static_cast<int>(u * p);
+        const double f = Fract(u * p);
+        const double warp = TileFbm(seed, u * p * 2, v * 3, p * 2, 3, 3, 0.5);
+        const double lines = 0.5 + 0.5 * SinTurns(f * 5.0 + warp * 1.6 + plank * 0.37);
+        const double tone = HashUnit(seed, static_cast<std::uint32_t>(plank), 17);
+        RGBA col = Mix(Mix(c, a, 0.55 + 0.45 * tone), b, Pow(lines, 3.0) * 0.6);
+        col = Scale(col, 0.9 + 0.15 * TileFbm(seed + 4, u * 64, v * 8, 64, 8, 2, 0.5));
+        const CELL_DISTANCES knot = TileCells(seed + 8, u * p, v * 2, p > 2 ? p : 2);
+        col = Mix(col, Scale(c, 0.8), (1.0 - SmoothStep(0.05, 0.12, knot.F1)) * (HashUnit(knot.Id) > 0.7 ? 0.8 : 0.0));
+        const double joint = std::min(f, 1.0 - f) * SKIN_SIDE / p;
+        col = Mix(col, Scale(c, 0.45), 1.0 - SmoothStep(0.5, 2.0, joint));
         if (s.Pattern == PATTERN::Staves) {
-            const double hoop = std::fabs(Fract(v * 3.0) - 0.5);
-            const double iron = 1.0 - SmoothStep(0.05, 0.06, std::fabs(hoop - 0.32));
-            const double rust = 0.5 + 0.5 * TileFbm(seed + 9, u * 8, v * 8, 8, 3);
-            col = Mix(col, Mix(c, Hex(0xA0522D), rust), iron);
-            col = Mix(col, Hex(0x8A4A24), SmoothStep(0.3, 0.7, rust) * 0.25);
+            // Iron hoops, and the rust they weep down the wood.
+            const double hoop = std::fabs(Fract(v * 3.0 + 0.5) - 0.5);
+            const double iron = 1.0 - SmoothStep(0.035, 0.045, hoop);
+            const double rust = 0.5 + 0.5 * TileFbm(seed + 9, u * 16, v * 4, 16, 4, 3, 0.5);
+            const double weep = (1.0 - SmoothStep(0.0, 0.12, Fract(v * 3.0 + 0.5))) * SmoothStep(0.45, 0.7, rust);
+            col = Mix(col, Mix(Hex(0x3A3A3C), Hex(0xA0522D), SmoothStep(0.35, 0.7, rust)), iron);
+            col = Mix(col, Hex(0x8A4A24), weep * 0.5);
         }
         return col;
     }
