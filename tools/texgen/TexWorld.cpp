@@ -88,6 +88,9 @@ Image PaintGround(int world)
     return image;
 }
 
+// Stretched once over the screen: clear in the middle, a soft murk of
+// uneven density toward the edges, densest at the bottom where the floor
+// fades into the water.
 Image PaintFog()
 {
     constexpr int side = 256;
@@ -96,16 +99,21 @@ Image PaintFog()
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const double u = (x + 0.5) / side, v = (y + 0.5) / side;
+            const double dx = (u - 0.5) * 2.0, dy = (v - 0.45) * 2.0;
+            const double r = std::sqrt(dx * dx + dy * dy);
             const double n = 0.5 + 0.5 * TileFbm(seed, u * 4, v * 4, 4, 5, 0.55);
-            image.At(x, y) = RGBA{0.78 + 0.2 * n, 0.9 + 0.1 * n, 1.0, Clamp(0.25 + 0.7 * SmoothStep(0.2, 0.9, n), 0.0, 1.0)};
+            const double edge = SmoothStep(0.45, 1.35, r) * (0.7 + 0.5 * n);
+            const double a = Clamp(edge * 0.85 + 0.15 * SmoothStep(0.6, 1.0, v) * n, 0.0, 1.0);
+            image.At(x, y) = RGBA{0.82 + 0.15 * n, 0.92 + 0.08 * n, 1.0, a};
         }
     return image;
 }
 
 Image PaintCaustics()
 {
-    // Two drifting layers of cell edges, brightest where they cross; white on
-    // black, for adding over the scene.
+    // Two drifting layers of cell edges, brightest where they cross. The
+    // overlay blends by alpha, so the light is in the alpha and the colour is
+    // a pale sunlit white throughout.
     constexpr int side = 256;
     const std::uint32_t seed = NameSeed("Caustics");
     Image image(side, side);
@@ -122,7 +130,7 @@ Image PaintCaustics()
                 light += e * e * (layer == 0 ? 0.65 : 0.45);
             }
             const double k = Clamp(light, 0.0, 1.0);
-            image.At(x, y) = RGBA{k * 0.92, k, k, 1.0};
+            image.At(x, y) = RGBA{0.94, 1.0, 1.0, k};
         }
     return image;
 }
