@@ -88,13 +88,18 @@ double TileRidged(std::uint32_t seed, double x, double y, int period, int octave
 
 CELL_DISTANCES TileCells(std::uint32_t seed, double x, double y, int period)
 {
+    return TileCells(seed, x, y, period, period);
+}
+
+CELL_DISTANCES TileCells(std::uint32_t seed, double x, double y, int px, int py)
+{
     const double fx = Floor(x), fy = Floor(y);
     const auto ix = static_cast<long long>(fx), iy = static_cast<long long>(fy);
     CELL_DISTANCES d{1e9, 1e9, 0};
     for (int j = -1; j <= 1; ++j) {
         for (int i = -1; i <= 1; ++i) {
-            const auto cx = static_cast<std::uint32_t>(Wrap(ix + i, period));
-            const auto cy = static_cast<std::uint32_t>(Wrap(iy + j, period));
+            const auto cx = static_cast<std::uint32_t>(Wrap(ix + i, px));
+            const auto cy = static_cast<std::uint32_t>(Wrap(iy + j, py));
             const std::uint32_t h = Hash(seed, cx, cy);
             const double px = static_cast<double>(ix + i) + HashUnit(h, 1), py = static_cast<double>(iy + j) + HashUnit(h, 2);
             const double dist = std::sqrt((px - x) * (px - x) + (py - y) * (py - y));

@@ -24,5 +24,6 @@ struct CELL_DISTANCES {
     std::uint32_t Id; // a hash of the nearest cell, for per-cell colour
 };
 CELL_DISTANCES TileCells(std::uint32_t seed, double x, double y, int period);
+CELL_DISTANCES TileCells(std::uint32_t seed, double x, double y, int periodX, int periodY);
 
 } // namespace assetlib

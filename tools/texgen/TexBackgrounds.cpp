@@ -129,11 +129,13 @@ Image PaintSeascape(const SCENE& scene, int w, int h)
             const double slant = u + v * 0.25;
             const double rays = Pow(0.5 + 0.5 * TileFbm(scene.Seed, slant * 12, 0.5, 12, 3), 3.0);
             col = Add(col, p.Light, rays * 0.35 * (1.0 - v) * (1.0 - v));
-            // Silhouette layers: far ones pale into the water, the nearest darkest.
+            // Silhouette layers: far ones pale into the water, the nearest darkest,
+            // each with a rocky grain.
+            const double grain = TileFbm(scene.Seed + 30, u * 16, v * 12, 16, 12, 3, 0.5);
             for (int layer = 0; layer < 3; ++layer) {
                 const double line = lines[x * 4 + layer];
                 const double ground = Clamp((v - line) * h + 0.5, 0.0, 1.0);
-                const RGBA tone = Mix(Mix(p.FloorDark, p.Deep, 0.5), p.Water, 0.55 - 0.25 * layer);
+                const RGBA tone = Scale(Mix(Mix(p.FloorDark, p.Deep, 0.5), p.Water, 0.55 - 0.25 * layer), 1.0 + grain * (0.08 + 0.06 * layer));
                 col = Mix(col, tone, ground);
                 if (scene.Shapes && v > 0.12) {
                     const double d = WorldShape(scene.World, scene.Seed, x + 0.5, y + 0.5, w, h, layer);

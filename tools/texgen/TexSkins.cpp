@@ -31,7 +31,7 @@ const SKIN SKINS[] = {
     {"Eel", PATTERN::Scales, 0x5E7A2A, 0xD8D890, 0x1E2A10, 16},
     {"Puffer", PATTERN::Spots, 0xE8C850, 0xFFF8E0, 0x6A4A18, 12},
     {"Jelly", PATTERN::Bands, 0xC070F0, 0xFFD0FF, 0x6020A0, 6},
-    {"Angler", PATTERN::Scales, 0x4A2A48, 0xA06A90, 0x100810, 12},
+    {"Angler", PATTERN::Scales, 0x4A2A48, 0x70F0FF, 0x100810, 12},
     {"Point", PATTERN::Gloss, 0xFFF2D8, 0xF0C8F0, 0xC8A060, 2},
     {"ExtraPoint", PATTERN::Gem, 0x8A3CE0, 0xE8C8FF, 0x3A1070, 6},
     {"Shield", PATTERN::Gem, 0x2A7AF0, 0xC8F0FF, 0x0A2A70, 5},
@@ -99,12 +99,17 @@ RGBA PaintSkin(const SKIN& s, std::uint32_t seed, double u, double v)
         return Scale(col, 0.9 + 0.15 * fine);
     }
     case PATTERN::Scales: {
-        const CELL_DISTANCES d = TileCells(seed, u * p, v * p * 2, p);
-        const double edge = SmoothStep(0.0, 0.12, d.F2 - d.F1);
+        // Overlapping scales with dark rims, a mottled back, and sparse bright
+        // dots of the second colour (light organs on the angler).
+        const CELL_DISTANCES d = TileCells(seed, u * p, v * p * 2, p, p * 2);
+        const double edge = SmoothStep(0.0, 0.16, d.F2 - d.F1);
         const double mottled = 0.5 + 0.5 * TileFbm(seed + 3, u * 4, v * 4, 4, 3);
-        RGBA col = Mix(Mix(c, a, Countershade(u + 0.5) * 0.6 + 0.4), b, Countershade(u) * Countershade(u) * 0.5);
-        col = Mix(col, Scale(col, 0.55), mottled * 0.6);
-        return Scale(col, 0.7 + 0.3 * edge);
+        RGBA col = Mix(c, a, 0.35 + 0.65 * Countershade(u + 0.5));
+        col = Mix(col, Scale(col, 0.6), SmoothStep(0.45, 0.75, mottled));
+        col = Scale(col, 0.55 + 0.45 * edge);
+        const CELL_DISTANCES dots = TileCells(seed + 12, u * p * 0.5, v * p * 0.5, p / 2);
+        const double dot = (1.0 - SmoothStep(0.07, 0.12, dots.F1)) * (HashUnit(dots.Id) > 0.45 ? 1.0 : 0.0);
+        return Mix(col, b, dot);
     }
     case PATTERN::Gloss: {
         // Enamel or polished metal: the base colour, darker on the shadow
