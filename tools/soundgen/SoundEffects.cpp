@@ -1,5 +1,6 @@
 #include "tools/soundgen/SoundEffects.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetlib/AssetMath.hpp"
@@ -65,6 +66,13 @@ std::vector<double> RocketLoop()
         top = std::max(top, std::fabs(v));
     for (double& v : out)
         v *= 0.6 / top;
+    // Turned round so that it starts at its quietest sample: still seamless,
+    // and starting or stopping the loop does not click.
+    std::size_t quietest = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        if (std::fabs(out[i]) < std::fabs(out[quietest]))
+            quietest = i;
+    std::rotate(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(quietest), out.end());
     return out;
 }
 

@@ -75,6 +75,9 @@ TEST(Soundgen, EffectsStartAndEndInSilenceAndLoopsJoin)
             const std::size_t c = static_cast<std::size_t>(d.Channels);
             for (std::size_t ch = 0; ch < c; ++ch)
                 EXPECT_LT(std::abs(d.Samples[ch] - d.Samples[d.Samples.size() - c + ch]), 2500);
+            if (c == 1) {
+                EXPECT_LT(std::abs(first), 64); // the loop starts quietly
+            }
         } else {
             EXPECT_LT(std::abs(first), 64);
             EXPECT_LT(std::abs(last), 64);
