@@ -91,8 +91,9 @@ TEST(CodePages, UnmappableCharactersBecomeTheDefaultCharacter)
         std::string out;
         SetLastError(0);
         EXPECT_EQ(ToAnsi(c.text, out), static_cast<int>(c.bytes.size()));
-        if (c.defaultChar == nullptr)
+        if (c.defaultChar == nullptr) {
             EXPECT_EQ(out, c.bytes);
+        }
         EXPECT_EQ(GetLastError(), 0u);
     }
 }
