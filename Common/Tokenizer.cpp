@@ -15,6 +15,23 @@ namespace {
 // other tokens.
 const wchar_t SYMBOLS[] = L"!#$%&()*,.:;<=>?@[\\]^`{|}~";
 
+struct SYMBOL_TABLE {
+    bool IsSymbol[128] = {};
+
+    constexpr SYMBOL_TABLE()
+    {
+        for (const wchar_t* s = SYMBOLS; *s != 0; ++s)
+            IsSymbol[*s] = true;
+    }
+};
+
+constexpr SYMBOL_TABLE g_SymbolTable;
+
+bool IsSymbol(wchar_t c)
+{
+    return static_cast<std::uint32_t>(c) < 128 && g_SymbolTable.IsSymbol[c];
+}
+
 const wchar_t* const KIND_NAMES[] = {
     L"End of data", L"End of line", L"Symbol",     L"Integer number", L"Float number",
     L"Character constant", L"Identifier", L"Keyword", L"String",
@@ -108,7 +125,6 @@ public:
     TOKEN_POSITION m_Start;
 
 private:
-    bool m_Symbols[256] = {};
     bool m_EndOfLineTokens;
     bool m_LineBreaksInStrings;
     // A text handed over as a temporary is kept here; any other is read in place.
@@ -210,8 +226,6 @@ Tokenizer_pimpl::Tokenizer_pimpl(const std::wstring& text, unsigned flags)
       m_Next(text.data()),
       m_Last(text.data() + text.size())
 {
-    for (const wchar_t* s = SYMBOLS; *s != 0; ++s)
-        m_Symbols[*s] = true;
     Read();
 }
 
@@ -222,8 +236,6 @@ Tokenizer_pimpl::Tokenizer_pimpl(std::wstring&& text, unsigned flags)
       m_Next(m_Owned.data()),
       m_Last(m_Owned.data() + m_Owned.size())
 {
-    for (const wchar_t* s = SYMBOLS; *s != 0; ++s)
-        m_Symbols[*s] = true;
     Read();
 }
 
@@ -337,7 +349,7 @@ void Tokenizer_pimpl::Next()
             return;
         }
         const wchar_t c = m_Current;
-        if (c < 256 && m_Symbols[c]) {
+        if (IsSymbol(c)) {
             m_Text.push_back(c);
             m_Kind = TOKEN_SYMBOL;
             Read();
