@@ -135,18 +135,23 @@ private:
     const wchar_t* m_Last;
     std::uint16_t m_Low = 0;
     bool m_HasLow = false;
-    TOKEN_POSITION m_Position;
+    // The position of the current character. Kept in another order than
+    // TOKEN_POSITION's, so that taking a token's start copies each counter on
+    // its own: one wide copy right behind the narrow updates stalls.
+    std::uint32_t m_CharIndex = 0;
+    std::uint32_t m_Column = 0;
+    std::uint32_t m_Row = 1;
     bool m_End = false;
     std::uint16_t m_Current = 0;
 
     void Count(std::uint16_t c)
     {
-        ++m_Position.CharIndex;
+        ++m_CharIndex;
         if (c == L'\n') {
-            ++m_Position.Row;
-            m_Position.Column = 0;
+            ++m_Row;
+            m_Column = 0;
         } else {
-            ++m_Position.Column;
+            ++m_Column;
         }
     }
 
@@ -184,8 +189,8 @@ private:
     // Reads the characters that CountRun counted, as many Reads would.
     void SkipRun(std::size_t count)
     {
-        m_Position.CharIndex += static_cast<std::uint32_t>(count);
-        m_Position.Column += static_cast<std::uint32_t>(count);
+        m_CharIndex += static_cast<std::uint32_t>(count);
+        m_Column += static_cast<std::uint32_t>(count);
         m_Next += count;
         m_Current = static_cast<std::uint16_t>(m_Next[-1]);
     }
@@ -270,7 +275,7 @@ void Tokenizer_pimpl::JoinLines()
             return;
         if (*m_Next == L'\r') {
             ++m_Next;
-            ++m_Position.CharIndex;
+            ++m_CharIndex;
             if (m_Next == m_Last || *m_Next != L'\n')
                 return;
         }
@@ -343,7 +348,9 @@ void Tokenizer_pimpl::Next()
 {
     m_Text.clear();
     for (;;) {
-        m_Start = m_Position;
+        m_Start.CharIndex = m_CharIndex;
+        m_Start.Row = m_Row;
+        m_Start.Column = m_Column;
         if (m_End) {
             m_Kind = TOKEN_END_OF_DATA;
             return;
@@ -404,8 +411,8 @@ void Tokenizer_pimpl::Next()
 void Tokenizer_pimpl::SkipSpace()
 {
     const bool lineFeeds = !m_EndOfLineTokens;
-    std::uint32_t row = m_Position.Row;
-    std::uint32_t column = m_Position.Column;
+    std::uint32_t row = m_Row;
+    std::uint32_t column = m_Column;
     const wchar_t* at = m_Next;
     while (at != m_Last) {
         const wchar_t c = *at;
@@ -420,9 +427,9 @@ void Tokenizer_pimpl::SkipSpace()
         ++at;
     }
     if (at != m_Next) {
-        m_Position.CharIndex += static_cast<std::uint32_t>(at - m_Next);
-        m_Position.Row = row;
-        m_Position.Column = column;
+        m_CharIndex += static_cast<std::uint32_t>(at - m_Next);
+        m_Row = row;
+        m_Column = column;
         m_Next = at;
         m_Current = static_cast<std::uint16_t>(at[-1]);
     }

@@ -102,8 +102,16 @@ public:
         } else if (c == L'"' || c == L'\'') {
             ++m_At;
             Text.clear();
-            while (*m_At != c)
-                Text += Unescape();
+            for (;;) {
+                const wchar_t* plain = m_At;
+                while (*m_At != c && *m_At != L'\\')
+                    ++m_At;
+                Text.append(plain, m_At);
+                if (*m_At == c)
+                    break;
+                Text += Unescape(m_At[1]);
+                m_At += 2;
+            }
             ++m_At;
             Kind = c == L'"' ? common::TOKEN_STRING : common::TOKEN_CHARACTER;
         } else {
@@ -161,12 +169,8 @@ private:
         m_At += 2;
     }
 
-    wchar_t Unescape()
+    static wchar_t Unescape(wchar_t e)
     {
-        const wchar_t c = *m_At++;
-        if (c != L'\\')
-            return c;
-        const wchar_t e = *m_At++;
         switch (e) {
         case L'n': return L'\n';
         case L't': return L'\t';
