@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +66,10 @@ BENCHMARK(BM_TokenizeDataText)->Unit(benchmark::kMillisecond);
 // no line continuations, surrogates or errors, which that text never needs.
 class PlainScanner {
 public:
-    explicit PlainScanner(const std::wstring& text) : m_Begin(text.data()), m_At(text.data()), m_End(text.data() + text.size()) {}
+    explicit PlainScanner(const std::wstring& text)
+        : m_Begin(text.data()), m_At(text.data()), m_End(text.data() + text.size())
+    {
+    }
 
     // False at the end of the text.
     bool Next()
@@ -92,10 +94,8 @@ public:
             Text.assign(from, m_At);
         } else if (IsDigit(c) || c == L'+' || c == L'-') {
             bool isFloat = false;
-            while (m_At != m_End && (IsLetter(*m_At) || IsDigit(*m_At) || *m_At == L'+' || *m_At == L'-' || *m_At == L'.')) {
+            for (; m_At != m_End && IsNumberCharacter(*m_At); ++m_At)
                 isFloat |= *m_At == L'.' || *m_At == L'e' || *m_At == L'E' || *m_At == L'd' || *m_At == L'D';
-                ++m_At;
-            }
             Text.assign(from, m_At);
             const bool hexadecimal = Text.size() >= 2 && Text[0] == L'0' && (Text[1] == L'x' || Text[1] == L'X');
             Kind = isFloat && !hexadecimal ? common::TOKEN_FLOAT : common::TOKEN_INTEGER;
@@ -137,6 +137,10 @@ private:
 
     static bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
     static bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+    static bool IsNumberCharacter(wchar_t c)
+    {
+        return IsLetter(c) || IsDigit(c) || c == L'+' || c == L'-' || c == L'.';
+    }
 
     void NewLine()
     {

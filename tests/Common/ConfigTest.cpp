@@ -218,7 +218,8 @@ TEST(ConfigTest, BlocksNestHundredsDeepAndNoDeeper)
             config.ReadFromString(nested(depth));
             ADD_FAILURE() << "no error";
         } catch (const common::TokenizerError& error) {
-            EXPECT_EQ(Message(error.GetLines().front()), L"Tokenizer(row=1, col=514, char=514) Blocks nested too deeply.");
+            EXPECT_EQ(Message(error.GetLines().front()),
+                      L"Tokenizer(row=1, col=514, char=514) Blocks nested too deeply.");
             EXPECT_EQ(error.GetLines().back(), L"[Config,220] Cannot read configuration from tstring.");
         }
         // The blocks read before the failure stay.
