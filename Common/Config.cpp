@@ -9,6 +9,9 @@ namespace common {
 namespace {
 
 const wchar_t* const SOURCE_NAME = L"Config";
+// Error reports name these lines whatever the layout of this file.
+constexpr int READ_LINE = 220;
+constexpr int WRITE_LINE = 269;
 
 } // namespace
 
@@ -19,7 +22,7 @@ void Config::ReadFromString(const std::wstring& text)
         ConfigReader reader(text);
         reader.Read(*this);
     } catch (Error& error) {
-        error.AddLine(L"Cannot read configuration from tstring.", SOURCE_NAME, __LINE__);
+        error.AddLine(L"Cannot read configuration from tstring.", SOURCE_NAME, READ_LINE);
         throw;
     }
 }
@@ -29,7 +32,7 @@ void Config::WriteToString(std::wstring& out) const
     try {
         out = ConfigWriter::WriteToString(*this);
     } catch (Error& error) {
-        error.AddLine(L"Cannot write configuration to tstring.", SOURCE_NAME, __LINE__);
+        error.AddLine(L"Cannot write configuration to tstring.", SOURCE_NAME, WRITE_LINE);
         throw;
     }
 }

@@ -6,6 +6,10 @@ namespace common {
 
 namespace {
 
+// "Config.cfg" is written by hand and read by recursion, one level per block;
+// no real file comes near this depth, and a deeper one must not exhaust the stack.
+constexpr unsigned MAX_BLOCK_DEPTH = 256;
+
 // Adds a new entry of type T under the name; a name taken at this level fails.
 template <typename T>
 T& AddNew(Config& config, const std::wstring& name, const wchar_t* message)
@@ -23,15 +27,15 @@ ConfigReader::ConfigReader(const std::wstring& text) : m_Tokenizer(text, Tokeniz
 void ConfigReader::Read(Config& config)
 {
     m_Tokenizer.Next();
-    ReadEntries(config, false);
+    ReadEntries(config, 0);
 }
 
-void ConfigReader::ReadEntries(Config& config, bool nested)
+void ConfigReader::ReadEntries(Config& config, unsigned depth)
 {
     for (;;) {
-        if (!nested && m_Tokenizer.GetKind() == TOKEN_END_OF_DATA)
+        if (depth == 0 && m_Tokenizer.GetKind() == TOKEN_END_OF_DATA)
             return;
-        if (nested && m_Tokenizer.IsSymbol(L'}')) {
+        if (depth > 0 && m_Tokenizer.IsSymbol(L'}')) {
             m_Tokenizer.Next();
             return;
         }
@@ -40,8 +44,10 @@ void ConfigReader::ReadEntries(Config& config, bool nested)
         m_Tokenizer.Next();
 
         if (m_Tokenizer.IsSymbol(L'{')) {
+            if (depth == MAX_BLOCK_DEPTH)
+                m_Tokenizer.ThrowError(L"Blocks nested too deeply.");
             m_Tokenizer.Next();
-            ReadEntries(AddNew<Config>(config, name, L"Cannot add subconfig with name: "), true);
+            ReadEntries(AddNew<Config>(config, name, L"Cannot add subconfig with name: "), depth + 1);
         } else if (m_Tokenizer.IsSymbol(L'=')) {
             m_Tokenizer.Next();
             if (m_Tokenizer.IsSymbol(L'{')) {

@@ -21,7 +21,8 @@ public:
 private:
     Tokenizer m_Tokenizer;
 
-    void ReadEntries(Config& config, bool nested);
+    // Depth 0 is the text's outer level, which ends at the end of data.
+    void ReadEntries(Config& config, unsigned depth);
     void ReadList(List& list);
     bool IsValueToken() const;
 };

@@ -1,12 +1,11 @@
 #include "Common/Tokenizer.hpp"
 
 #include <string>
+#include <utility>
 
 #include "Common/Formatter.hpp"
-#include "Common/MemoryStream.hpp"
 #include "Common/Strings.hpp"
 #include "Common/Utf16.hpp"
-#include "Common/WCharReader.hpp"
 
 namespace common {
 
@@ -15,6 +14,23 @@ namespace {
 // The same for every tokenizer; quotes, plus, minus, slash and underscore begin
 // other tokens.
 const wchar_t SYMBOLS[] = L"!#$%&()*,.:;<=>?@[\\]^`{|}~";
+
+struct SYMBOL_TABLE {
+    bool IsSymbol[128] = {};
+
+    constexpr SYMBOL_TABLE()
+    {
+        for (const wchar_t* s = SYMBOLS; *s != 0; ++s)
+            IsSymbol[*s] = true;
+    }
+};
+
+constexpr SYMBOL_TABLE g_SymbolTable;
+
+bool IsSymbol(wchar_t c)
+{
+    return static_cast<std::uint32_t>(c) < 128 && g_SymbolTable.IsSymbol[c];
+}
 
 const wchar_t* const KIND_NAMES[] = {
     L"End of data", L"End of line", L"Symbol",     L"Integer number", L"Float number",
@@ -43,12 +59,40 @@ unsigned HexValue(wchar_t c)
     return (c | 0x20) - L'a' + 10;
 }
 
-// wchar_t is 32-bit here, so a character beyond U+FFFF becomes a pair.
-std::string ToUtf16Le(const std::wstring& text)
+// Blanks between tokens; a line feed may be a token.
+bool IsBlank(wchar_t c)
 {
-    std::string bytes;
-    AppendUtf16Le(bytes, text.data(), text.size());
-    return bytes;
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\v' || c == 0xFFFE;
+}
+
+bool IsIdentifierCharacter(wchar_t c)
+{
+    return IsLetter(c) || IsDigit(c) || c == L'_';
+}
+
+bool IsNumberCharacter(wchar_t c)
+{
+    return IsLetter(c) || IsDigit(c) || c == L'+' || c == L'-' || c == L'.';
+}
+
+// One code unit that needs no care inside a string: no quote, escape, line
+// break or surrogate.
+bool IsPlainStringCharacter(wchar_t c)
+{
+    const auto value = static_cast<std::uint32_t>(c);
+    return value <= 0xFFFF && (value < 0xD800 || value > 0xDFFF) && c != L'"' && c != L'\\' && c != L'\r' &&
+           c != L'\n';
+}
+
+// Inside a line comment: anything up to a line feed or a possible continuation.
+bool IsPlainLineCommentCharacter(wchar_t c)
+{
+    return static_cast<std::uint32_t>(c) <= 0xFFFF && c != L'\n' && c != L'\\';
+}
+
+bool IsPlainBlockCommentCharacter(wchar_t c)
+{
+    return IsPlainLineCommentCharacter(c) && c != L'*';
 }
 
 // Picks the base by the C prefix and gives the digits behind it.
@@ -71,6 +115,7 @@ std::uint32_t SplitPrefix(const std::wstring& text, std::wstring& digits)
 class Tokenizer_pimpl {
 public:
     Tokenizer_pimpl(const std::wstring& text, unsigned flags);
+    Tokenizer_pimpl(std::wstring&& text, unsigned flags);
 
     void Next();
     [[noreturn]] void Throw(const std::wstring& message) const { throw TokenizerError(m_Start, message); }
@@ -80,20 +125,97 @@ public:
     TOKEN_POSITION m_Start;
 
 private:
-    bool m_Symbols[256] = {};
     bool m_EndOfLineTokens;
     bool m_LineBreaksInStrings;
-    // The scanner works on UTF-16 code units, so the text is held as UTF-16LE.
-    std::string m_Bytes;
-    MemoryStream m_Stream;
-    WCharReader m_Reader;
-    TOKEN_POSITION m_Position;
+    // A text handed over as a temporary is kept here; any other is read in place.
+    std::wstring m_Owned;
+    // The scanner works on UTF-16 code units: a character beyond U+FFFF is read
+    // as its high surrogate, and its low surrogate waits in m_Low.
+    const wchar_t* m_Next;
+    const wchar_t* m_Last;
+    std::uint16_t m_Low = 0;
+    bool m_HasLow = false;
+    // The position of the current character. Kept in another order than
+    // TOKEN_POSITION's, so that taking a token's start copies each counter on
+    // its own: one wide copy right behind the narrow updates stalls.
+    std::uint32_t m_CharIndex = 0;
+    std::uint32_t m_Column = 0;
+    std::uint32_t m_Row = 1;
     bool m_End = false;
     std::uint16_t m_Current = 0;
 
-    void Count(std::uint16_t c);
-    void ReadRaw();
-    void Read();
+    void Count(std::uint16_t c)
+    {
+        ++m_CharIndex;
+        if (c == L'\n') {
+            ++m_Row;
+            m_Column = 0;
+        } else {
+            ++m_Column;
+        }
+    }
+
+    void ReadRaw()
+    {
+        if (!m_HasLow && m_Next != m_Last && static_cast<std::uint32_t>(*m_Next) <= 0xFFFF) {
+            m_Current = static_cast<std::uint16_t>(*m_Next++);
+            Count(m_Current);
+            return;
+        }
+        ReadUnit();
+    }
+
+    void Read()
+    {
+        ReadRaw();
+        if (!m_End && m_Current == L'\\')
+            JoinLines();
+    }
+
+    // The number of characters from m_Next on that pass the test; 0 while a low
+    // surrogate waits. The test must refuse line feeds, backslashes and
+    // characters beyond U+FFFF, so that each counts as one column.
+    template <typename Test>
+    std::size_t CountRun(Test test) const
+    {
+        if (m_HasLow)
+            return 0;
+        const wchar_t* end = m_Next;
+        while (end != m_Last && test(*end))
+            ++end;
+        return static_cast<std::size_t>(end - m_Next);
+    }
+
+    // Reads the characters that CountRun counted, as many Reads would.
+    void SkipRun(std::size_t count)
+    {
+        m_CharIndex += static_cast<std::uint32_t>(count);
+        m_Column += static_cast<std::uint32_t>(count);
+        m_Next += count;
+        m_Current = static_cast<std::uint16_t>(m_Next[-1]);
+    }
+
+    // Appends the current character, which passes the test, and the run behind
+    // it in one piece, then reads the character after them.
+    template <typename Test>
+    void TakeRun(Test test)
+    {
+        const wchar_t* const from = m_Next - 1;
+        // A character beyond U+10FFFF was read as U+FFFD and is taken as that.
+        if (static_cast<std::uint32_t>(*from) == m_Current) {
+            const std::size_t run = CountRun(test);
+            m_Text.append(from, run + 1);
+            if (run > 0)
+                SkipRun(run);
+        } else {
+            m_Text += static_cast<wchar_t>(m_Current);
+        }
+        Read();
+    }
+
+    void ReadUnit();
+    void JoinLines();
+    void SkipSpace();
     wchar_t ReadEscaped();
     wchar_t JoinPair(wchar_t first);
     void ScanCharacter();
@@ -106,53 +228,58 @@ private:
 Tokenizer_pimpl::Tokenizer_pimpl(const std::wstring& text, unsigned flags)
     : m_EndOfLineTokens((flags & Tokenizer::FLAG_END_OF_LINE) != 0),
       m_LineBreaksInStrings((flags & Tokenizer::FLAG_LINE_BREAKS_IN_STRINGS) != 0),
-      m_Bytes(ToUtf16Le(text)),
-      m_Stream(static_cast<std::uint32_t>(m_Bytes.size()), m_Bytes.data()),
-      m_Reader(&m_Stream)
+      m_Next(text.data()),
+      m_Last(text.data() + text.size())
 {
-    for (const wchar_t* s = SYMBOLS; *s != 0; ++s)
-        m_Symbols[*s] = true;
     Read();
 }
 
-void Tokenizer_pimpl::Count(std::uint16_t c)
+Tokenizer_pimpl::Tokenizer_pimpl(std::wstring&& text, unsigned flags)
+    : m_EndOfLineTokens((flags & Tokenizer::FLAG_END_OF_LINE) != 0),
+      m_LineBreaksInStrings((flags & Tokenizer::FLAG_LINE_BREAKS_IN_STRINGS) != 0),
+      m_Owned(std::move(text)),
+      m_Next(m_Owned.data()),
+      m_Last(m_Owned.data() + m_Owned.size())
 {
-    ++m_Position.CharIndex;
-    if (c == L'\n') {
-        ++m_Position.Row;
-        m_Position.Column = 0;
-    } else {
-        ++m_Position.Column;
-    }
+    Read();
 }
 
-void Tokenizer_pimpl::ReadRaw()
+// The slow half of ReadRaw: the end of the text, a waiting low surrogate or a
+// character that needs two units.
+void Tokenizer_pimpl::ReadUnit()
 {
-    std::uint16_t c;
-    if (!m_Reader.Get(c)) {
+    if (m_HasLow) {
+        m_HasLow = false;
+        m_Current = m_Low;
+    } else if (m_Next == m_Last) {
         m_End = true;
         return;
+    } else {
+        std::uint16_t units[2];
+        if (EncodeUtf16(*m_Next++, units) == 2) {
+            m_Low = units[1];
+            m_HasLow = true;
+        }
+        m_Current = units[0];
     }
-    Count(c);
-    m_Current = c;
+    Count(m_Current);
 }
 
-// A backslash before CR LF or LF joins the two lines: all three vanish, and so
-// do any continuations right behind. A CR behind a backslash is dropped anyway.
-void Tokenizer_pimpl::Read()
+// Stands on a backslash. One before CR LF or LF joins the two lines: all three
+// vanish, and so do any continuations right behind. A CR behind a backslash is
+// dropped anyway. A backslash is one unit, so no low surrogate waits here.
+void Tokenizer_pimpl::JoinLines()
 {
-    ReadRaw();
     while (!m_End && m_Current == L'\\') {
-        std::uint16_t next;
-        if (!m_Reader.Peek(next) || (next != L'\r' && next != L'\n'))
+        if (m_Next == m_Last || (*m_Next != L'\r' && *m_Next != L'\n'))
             return;
-        if (next == L'\r') {
-            m_Reader.Advance();
-            ++m_Position.CharIndex;
-            if (!m_Reader.Peek(next) || next != L'\n')
+        if (*m_Next == L'\r') {
+            ++m_Next;
+            ++m_CharIndex;
+            if (m_Next == m_Last || *m_Next != L'\n')
                 return;
         }
-        m_Reader.Advance();
+        ++m_Next;
         Count(L'\n');
         ReadRaw();
     }
@@ -221,14 +348,16 @@ void Tokenizer_pimpl::Next()
 {
     m_Text.clear();
     for (;;) {
-        m_Start = m_Position;
+        m_Start.CharIndex = m_CharIndex;
+        m_Start.Row = m_Row;
+        m_Start.Column = m_Column;
         if (m_End) {
             m_Kind = TOKEN_END_OF_DATA;
             return;
         }
         const wchar_t c = m_Current;
-        if (c < 256 && m_Symbols[c]) {
-            m_Text = c;
+        if (IsSymbol(c)) {
+            m_Text.push_back(c);
             m_Kind = TOKEN_SYMBOL;
             Read();
             return;
@@ -239,13 +368,15 @@ void Tokenizer_pimpl::Next()
         case L'\r':
         case L'\v':
         case 0xFFFE:
-            Read();
+            SkipSpace();
             continue;
         case L'\n':
-            Read();
-            if (!m_EndOfLineTokens)
+            if (!m_EndOfLineTokens) {
+                SkipSpace();
                 continue;
-            m_Text = L'\n';
+            }
+            Read();
+            m_Text.push_back(L'\n');
             m_Kind = TOKEN_END_OF_LINE;
             return;
         case L'\'':
@@ -257,7 +388,7 @@ void Tokenizer_pimpl::Next()
         case L'/':
             if (SkipComment())
                 continue;
-            m_Text = L'/';
+            m_Text.push_back(L'/');
             m_Kind = TOKEN_SYMBOL;
             return;
         default:
@@ -273,6 +404,36 @@ void Tokenizer_pimpl::Next()
         }
         Throw((Formatter(L"Unrecognized character (code=0x#): '#'.") % UIntToText(c, 16) % c).str());
     }
+}
+
+// Stands on a blank, or on a line feed that is no token. Reads past the whole
+// stretch of them as many Reads would.
+void Tokenizer_pimpl::SkipSpace()
+{
+    const bool lineFeeds = !m_EndOfLineTokens;
+    std::uint32_t row = m_Row;
+    std::uint32_t column = m_Column;
+    const wchar_t* at = m_Next;
+    while (at != m_Last) {
+        const wchar_t c = *at;
+        if (IsBlank(c)) {
+            ++column;
+        } else if (c == L'\n' && lineFeeds) {
+            ++row;
+            column = 0;
+        } else {
+            break;
+        }
+        ++at;
+    }
+    if (at != m_Next) {
+        m_CharIndex += static_cast<std::uint32_t>(at - m_Next);
+        m_Row = row;
+        m_Column = column;
+        m_Next = at;
+        m_Current = static_cast<std::uint16_t>(at[-1]);
+    }
+    Read();
 }
 
 void Tokenizer_pimpl::ScanCharacter()
@@ -301,7 +462,11 @@ void Tokenizer_pimpl::ScanString()
             break;
         if ((m_Current == L'\r' || m_Current == L'\n') && !m_LineBreaksInStrings)
             Throw(endMessage);
-        m_Text += JoinPair(ReadEscaped());
+        if (IsPlainStringCharacter(m_Current)) {
+            TakeRun(IsPlainStringCharacter);
+        } else {
+            m_Text += JoinPair(ReadEscaped());
+        }
     }
     Read();
     m_Kind = TOKEN_STRING;
@@ -315,10 +480,13 @@ bool Tokenizer_pimpl::SkipComment()
     if (m_End || (m_Current != L'/' && m_Current != L'*'))
         return false;
     if (m_Current == L'/') {
-        do
+        for (;;) {
             Read();
-        while (!m_End && m_Current != L'\n');
-        return true;
+            if (m_End || m_Current == L'\n')
+                return true;
+            if (const std::size_t run = CountRun(IsPlainLineCommentCharacter))
+                SkipRun(run);
+        }
     }
     Read();
     for (;;) {
@@ -331,37 +499,42 @@ bool Tokenizer_pimpl::SkipComment()
                 return true;
             }
         } else {
+            if (const std::size_t run = CountRun(IsPlainBlockCommentCharacter))
+                SkipRun(run);
             Read();
         }
     }
 }
 
+// Only a line continuation can break a run of identifier or number characters,
+// so the text grows a run at a time.
 void Tokenizer_pimpl::ScanIdentifier()
 {
-    do {
-        m_Text += static_cast<wchar_t>(m_Current);
-        Read();
-    } while (!m_End && (IsLetter(m_Current) || IsDigit(m_Current) || m_Current == L'_'));
+    do
+        TakeRun(IsIdentifierCharacter);
+    while (!m_End && IsIdentifierCharacter(m_Current));
     m_Kind = TOKEN_IDENTIFIER;
 }
 
 void Tokenizer_pimpl::ScanNumber()
 {
+    do
+        TakeRun(IsNumberCharacter);
+    while (!m_End && IsNumberCharacter(m_Current));
     bool isFloat = false;
-    do {
-        const wchar_t c = m_Current;
-        if (c == L'.' || c == L'd' || c == L'D' || c == L'e' || c == L'E')
-            isFloat = true;
-        m_Text += c;
-        Read();
-    } while (!m_End && (IsDigit(m_Current) || IsLetter(m_Current) || m_Current == L'+' || m_Current == L'-' ||
-                        m_Current == L'.'));
-    if (m_Text.size() >= 2 && m_Text[0] == L'0' && (m_Text[1] == L'x' || m_Text[1] == L'X'))
-        isFloat = false;
+    if (m_Text.size() < 2 || m_Text[0] != L'0' || (m_Text[1] != L'x' && m_Text[1] != L'X')) {
+        for (const wchar_t c : m_Text)
+            isFloat |= c == L'.' || c == L'd' || c == L'D' || c == L'e' || c == L'E';
+    }
     m_Kind = isFloat ? TOKEN_FLOAT : TOKEN_INTEGER;
 }
 
 Tokenizer::Tokenizer(const std::wstring& text, unsigned flags) : m_Pimpl(std::make_unique<Tokenizer_pimpl>(text, flags))
+{
+}
+
+Tokenizer::Tokenizer(std::wstring&& text, unsigned flags)
+    : m_Pimpl(std::make_unique<Tokenizer_pimpl>(std::move(text), flags))
 {
 }
 

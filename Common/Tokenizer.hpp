@@ -34,8 +34,10 @@ public:
     static constexpr unsigned FLAG_LINE_BREAKS_IN_STRINGS = 0x2;
 
     // Reads the first character; the current token is End of data until the
-    // first Next.
+    // first Next. The text is read in place and must outlive the tokenizer;
+    // a temporary is taken over.
     Tokenizer(const std::wstring& text, unsigned flags);
+    Tokenizer(std::wstring&& text, unsigned flags);
     ~Tokenizer();
     Tokenizer(const Tokenizer&) = delete;
     Tokenizer& operator=(const Tokenizer&) = delete;

@@ -193,6 +193,40 @@ TEST(ConfigTest, SameNameAtDifferentLevelsIsFine)
     EXPECT_EQ(config.MustGetValue(L"B/B/x"), L"3");
 }
 
+TEST(ConfigTest, BlocksNestHundredsDeepAndNoDeeper)
+{
+    // Blocks "a { a { ... v = 1 ... } }" nested depth deep.
+    const auto nested = [](std::size_t depth) {
+        std::wstring text;
+        for (std::size_t i = 0; i < depth; ++i)
+            text += L"a{";
+        text += L"v=1";
+        text.append(depth, L'}');
+        return text;
+    };
+    std::wstring path;
+    for (int i = 0; i < 256; ++i)
+        path += L"a/";
+    Config config;
+    config.ReadFromString(nested(256));
+    EXPECT_EQ(config.MustGetValue(path + L"v"), L"1");
+
+    // The first brace too deep is at character 2 * 257, however deep the text goes.
+    for (const std::size_t depth : {std::size_t(257), std::size_t(100000)}) {
+        SCOPED_TRACE(depth);
+        try {
+            config.ReadFromString(nested(depth));
+            ADD_FAILURE() << "no error";
+        } catch (const common::TokenizerError& error) {
+            EXPECT_EQ(Message(error.GetLines().front()),
+                      L"Tokenizer(row=1, col=514, char=514) Blocks nested too deeply.");
+            EXPECT_EQ(error.GetLines().back(), L"[Config,220] Cannot read configuration from tstring.");
+        }
+        // The blocks read before the failure stay.
+        EXPECT_NE(dynamic_cast<const Config*>(config.FindItem(path.substr(0, path.size() - 1))), nullptr);
+    }
+}
+
 struct READ_ERROR_CASE {
     const wchar_t* Text;
     std::vector<std::wstring> Lines; // innermost first, without "[file,line] "
@@ -234,7 +268,7 @@ TEST(ConfigTest, ReadErrorsNameTheOffendingToken)
             for (const auto& line : error.GetLines())
                 lines.push_back(Message(line));
             ASSERT_FALSE(error.GetLines().empty());
-            EXPECT_EQ(error.GetLines().back().rfind(L"[Config,", 0), 0u);
+            EXPECT_EQ(error.GetLines().back(), L"[Config,220] " + outer);
         }
         EXPECT_EQ(lines, c.Lines) << testing::PrintToString(std::wstring(c.Text));
     }

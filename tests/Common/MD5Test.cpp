@@ -9,7 +9,6 @@
 #include "Common/Error.hpp"
 #include "Common/MD5.hpp"
 #include "Common/MemoryStream.hpp"
-#include "Common/Strings.hpp"
 
 using namespace common;
 
@@ -158,26 +157,27 @@ TEST(MD5, StringsHashInTheAnsiCodePage)
     EXPECT_EQ(Hex(digest), Digest("Gr\xF6\xDF" "e \x80"));
 }
 
-TEST(MD5, StringsOutsideTheCodePageFollowTheirConversion)
+TEST(MD5, StringsOutsideTheCodePageHashTheirReplacements)
 {
-    // Whatever the code page makes of such a name, the digest is that of the
-    // converted bytes: shared with the name spelt with its replacements, or no
-    // digest at all when the conversion fails.
-    for (const std::wstring& name : {std::wstring(L"zażółć"), std::wstring(L"\u4E2D.txt")}) {
-        MD5_DIGEST digest = DigestOf({0xAB});
+    // A character the code page lacks becomes '?', so the name shares its
+    // digest with the name spelt with those question marks.
+    struct CASE {
+        std::wstring name;
+        std::wstring replaced;
         std::string bytes;
-        if (WideToAnsi(name, bytes, CP_ACP)) {
-            ASSERT_TRUE(MD5OfString(name, digest));
-            EXPECT_EQ(Hex(digest), Digest(bytes));
-            std::wstring replaced;
-            ASSERT_TRUE(AnsiToWide(bytes, replaced));
-            MD5_DIGEST other;
-            ASSERT_TRUE(MD5OfString(replaced, other));
-            EXPECT_EQ(other, digest);
-        } else {
-            EXPECT_FALSE(MD5OfString(name, digest));
-            EXPECT_EQ(digest, DigestOf({0xAB}));
-        }
+    };
+    const CASE cases[] = {
+        {L"za\u017C\u00F3\u0142\u0107", L"za?\u00F3??", "za?\xF3??"},
+        {L"\u4E2D.txt", L"?.txt", "?.txt"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        MD5_DIGEST digest;
+        ASSERT_TRUE(MD5OfString(c.name, digest));
+        EXPECT_EQ(Hex(digest), Digest(c.bytes));
+        MD5_DIGEST other;
+        ASSERT_TRUE(MD5OfString(c.replaced, other));
+        EXPECT_EQ(other, digest);
     }
 }
 

@@ -26,6 +26,9 @@ struct Derived : Base {
 };
 int Derived::destroyed = 0;
 
+// Holders made where the compiler cannot see their end.
+std::vector<SharedPtr<Base>> g_Holders;
+
 class SharedPtrTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -37,7 +40,9 @@ protected:
 
 } // namespace
 
-void* operator new(std::size_t size)
+// The replacements stay out of line: inlined, the compiler sees free() meet
+// a new-expression's pointer and warns of a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size)
 {
     if (g_FailNextAllocation) {
         g_FailNextAllocation = false;
@@ -48,12 +53,12 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept
+[[gnu::noinline]] void operator delete(void* p) noexcept
 {
     std::free(p);
 }
 
-void operator delete(void* p, std::size_t) noexcept
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
@@ -128,9 +133,17 @@ TEST_F(SharedPtrTest, DeletesThroughTheVirtualDestructor)
 
 TEST_F(SharedPtrTest, FailedCountAllocationDeletesTheObject)
 {
+    // A holder that lives and dies in one scope lets the optimiser drop its
+    // count's allocation altogether, so the holder is made where it outlives
+    // the statement: in a vector whose storage is already there.
+    std::vector<SharedPtr<Base>>& holders = g_Holders;
+    holders.clear();
+    holders.reserve(1);
     Base* raw = new Base(9);
     g_FailNextAllocation = true;
-    EXPECT_THROW(SharedPtr<Base> holder(raw), std::bad_alloc);
+    EXPECT_THROW(holders.emplace_back(raw), std::bad_alloc);
+    EXPECT_FALSE(g_FailNextAllocation) << "the count was not allocated";
     g_FailNextAllocation = false;
+    EXPECT_TRUE(holders.empty());
     EXPECT_EQ(Base::live, 0);
 }

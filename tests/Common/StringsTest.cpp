@@ -192,9 +192,10 @@ TEST(StringsTest, CodePageConversions)
         EXPECT_TRUE(WideToAnsi(L"", ansi, codePage));
         EXPECT_EQ(ansi, "");
 
+        // A character the code page lacks becomes its default character.
         ansi = "old";
-        EXPECT_FALSE(WideToAnsi(L"a\u4E2Db", ansi, codePage));
-        EXPECT_EQ(ansi, "");
+        EXPECT_TRUE(WideToAnsi(L"a\u4E2Db", ansi, codePage));
+        EXPECT_EQ(ansi, "a?b");
     }
 
     std::wstring wide = L"old";

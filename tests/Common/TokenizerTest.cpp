@@ -159,6 +159,34 @@ TEST(Tokenizer, PositionsCountCodeUnitsRowsAndColumns)
     }
 }
 
+TEST(Tokenizer, LongTokensAndCommentsKeepTextsAndPositions)
+{
+    // Each token is checked with its text and its start; the last one is x.
+    struct CASE {
+        std::wstring text;
+        std::vector<TOKEN> tokens;
+        std::uint32_t row, col, ch;
+    };
+    const CASE cases[] = {
+        {L"abc\\\ndef\\\r\nghi x", {{IDN, L"abcdefghi"}, {IDN, L"x"}}, 3, 5, 16},
+        {L"1.5e\\\n-3 0x1E\\\nd x", {{FLT, L"1.5e-3"}, {INT, L"0x1Ed"}, {IDN, L"x"}}, 3, 3, 18},
+        {L"\"abc\\tdef\\\\\U0001F600ghi\" x", {{STR, L"abc\tdef\\\U0001F600ghi"}, {IDN, L"x"}}, 1, 19, 19},
+        {L"\"ab\xD83D\xDE00" L"cd\" x", {{STR, L"ab\U0001F600cd"}, {IDN, L"x"}}, 1, 10, 10},
+        {L"// \U0001F600\U0001F600 ab\nx", {{IDN, L"x"}}, 2, 1, 12},
+        {L"// ab \\\n cd\nx", {{IDN, L"x"}}, 3, 1, 13},
+        {L"/* \U0001F600 * / \n ** */ x", {{IDN, L"x"}}, 2, 8, 19},
+        {L"/* ab \\\r\n*\\\n/ x", {{IDN, L"x"}}, 3, 3, 15},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        EXPECT_EQ(Scan(c.text, 0), c.tokens);
+        Tokenizer t(c.text, 0);
+        for (std::size_t i = 0; i < c.tokens.size(); ++i)
+            t.Next();
+        ExpectPosition(PositionOf(t), c.row, c.col, c.ch);
+    }
+}
+
 TEST(Tokenizer, ContinuationAcrossTheReadersBufferBoundary)
 {
     // The reader refills after 4096 code units; the backslash, CR and LF may

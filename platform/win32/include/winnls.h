@@ -12,11 +12,11 @@
 #define WC_ERR_INVALID_CHARS 0x00000080
 #define WC_NO_BEST_FIT_CHARS 0x00000400
 
-// Unlike Windows, a wide character that CP_ACP cannot represent makes the
-// conversion fail with ERROR_NO_UNICODE_TRANSLATION instead of turning into '?'
-// silently, unless lpDefaultChar or lpUsedDefaultChar asks for the replacement.
-// Wide text is taken as code points; for CP_UTF8 a surrogate or a value beyond
-// U+10FFFF fails the same way.
+// A wide character that CP_ACP cannot represent becomes lpDefaultChar ('?' when
+// it is null) and the conversion succeeds, setting *lpUsedDefaultChar. There is
+// no best-fit mapping: such a character is replaced whatever the flags say.
+// Wide text is taken as code points, one default character each; for CP_UTF8 a
+// surrogate or a value beyond U+10FFFF fails with ERROR_NO_UNICODE_TRANSLATION.
 
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
                         LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar);

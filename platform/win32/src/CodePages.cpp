@@ -91,17 +91,12 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
             SetLastError(ERROR_INVALID_FLAGS);
             return 0;
         }
-        const bool replace = lpDefaultChar != nullptr || lpUsedDefaultChar != nullptr;
         if (lpUsedDefaultChar != nullptr)
             *lpUsedDefaultChar = FALSE;
         out.reserve(text.size());
         for (const WCHAR ch : text) {
             char byte = 0;
             if (!WideToCp1252(ch, byte)) {
-                if (!replace) {
-                    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-                    return 0;
-                }
                 byte = lpDefaultChar != nullptr ? *lpDefaultChar : '?';
                 if (lpUsedDefaultChar != nullptr)
                     *lpUsedDefaultChar = TRUE;

@@ -54,23 +54,48 @@ TEST(CodePages, AnsiIsWindows1252BothWays)
     EXPECT_EQ(FromAnsi("\x80", 1252), L"\u20AC");
 }
 
-TEST(CodePages, UnmappableCharactersFailTheConversion)
+TEST(CodePages, UnmappableCharactersBecomeTheDefaultCharacter)
 {
-    for (const std::wstring& text : {std::wstring(L"a\u0100b"), std::wstring(L"\u0080"), std::wstring(L"\u4E2D"),
-                                     std::wstring(1, static_cast<WCHAR>(0x1F600))}) {
+    struct CASE {
+        std::wstring text;
+        const char* defaultChar;
         std::string bytes;
+        BOOL usedDefault;
+    };
+    const CASE cases[] = {
+        {L"a\u0100b", nullptr, "a?b", TRUE},
+        {L"\u0080", nullptr, "?", TRUE},
+        {L"\u4E2D.txt", nullptr, "?.txt", TRUE},
+        {std::wstring(1, static_cast<WCHAR>(0x1F600)), nullptr, "?", TRUE},
+        {L"\u0100\u20AC\u0101", "#", "#\x80#", TRUE},
+        {L"caf\u00E9", "#", "caf\xE9", FALSE},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const int length = static_cast<int>(c.text.size());
+        for (const DWORD flags : {DWORD(0), DWORD(WC_NO_BEST_FIT_CHARS)}) {
+            BOOL usedDefault = 2;
+            ASSERT_EQ(WideCharToMultiByte(CP_ACP, flags, c.text.data(), length, nullptr, 0, c.defaultChar,
+                                          &usedDefault),
+                      static_cast<int>(c.bytes.size()));
+            EXPECT_EQ(usedDefault, c.usedDefault);
+            std::string out(c.bytes.size(), '\0');
+            usedDefault = 2;
+            ASSERT_EQ(WideCharToMultiByte(CP_ACP, flags, c.text.data(), length, out.data(),
+                                          static_cast<int>(out.size()), c.defaultChar, &usedDefault),
+                      static_cast<int>(c.bytes.size()));
+            EXPECT_EQ(out, c.bytes);
+            EXPECT_EQ(usedDefault, c.usedDefault);
+        }
+        // Without the flag's pointer the call succeeds all the same.
+        std::string out;
         SetLastError(0);
-        EXPECT_EQ(ToAnsi(text, bytes), 0);
-        EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
+        EXPECT_EQ(ToAnsi(c.text, out), static_cast<int>(c.bytes.size()));
+        if (c.defaultChar == nullptr) {
+            EXPECT_EQ(out, c.bytes);
+        }
+        EXPECT_EQ(GetLastError(), 0u);
     }
-    // Asking for the replacement gets it, as on Windows.
-    char out[4] = {};
-    BOOL usedDefault = FALSE;
-    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, L"a\u0100", 2, out, 4, nullptr, &usedDefault), 2);
-    EXPECT_STREQ(out, "a?");
-    EXPECT_TRUE(usedDefault);
-    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, L"\u0100", 1, out, 4, "#", nullptr), 1);
-    EXPECT_EQ(out[0], '#');
 }
 
 TEST(CodePages, LengthsAndBuffers)
