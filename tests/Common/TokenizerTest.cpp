@@ -187,10 +187,10 @@ TEST(Tokenizer, LongTokensAndCommentsKeepTextsAndPositions)
     }
 }
 
-TEST(Tokenizer, ContinuationAcrossTheReadersBufferBoundary)
+TEST(Tokenizer, ContinuationInsideAStringAfterLongPadding)
 {
-    // The reader refills after 4096 code units; the backslash, CR and LF may
-    // fall on either side.
+    // A line continued inside a string, at shifting offsets of a long text: the
+    // string joins its halves and the next token's position counts the new row.
     for (std::size_t pad = 4088; pad <= 4096; ++pad) {
         const std::wstring text = std::wstring(pad, L' ') + L"\"a\\\r\nb\" c";
         Tokenizer t(text, 0);
