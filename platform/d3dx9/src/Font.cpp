@@ -29,7 +29,7 @@ HRESULT Font::Create(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, ID3DX
     FONT_MATCH match;
     if (!library->Match(desc.FaceName, desc.Weight, desc.Italic != FALSE, match))
         return E_FAIL;
-    std::unique_ptr<FontFace> face = FontFace::Open(library, match, desc.Height);
+    std::unique_ptr<FontFace> face = FontFace::Open(library, match, desc.Height == 0 ? DEFAULT_HEIGHT : desc.Height);
     if (!face)
         return E_FAIL;
     *font = new Font(device, desc, std::move(face));
@@ -215,7 +215,7 @@ HRESULT WINAPI D3DXCreateFontW(LPDIRECT3DDEVICE9 pDevice, INT Height, UINT Width
 {
     if (ppFont)
         *ppFont = nullptr;
-    if (!pDevice || !ppFont || Height == 0)
+    if (!pDevice || !ppFont || Height < -d3dx::FontFace::MAX_HEIGHT || Height > d3dx::FontFace::MAX_HEIGHT)
         return D3DERR_INVALIDCALL;
     D3DXFONT_DESCW desc{};
     desc.Height = Height;

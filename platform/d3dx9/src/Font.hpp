@@ -29,6 +29,8 @@ public:
 
 private:
     static constexpr UINT PAGE_SIZE = 512;
+    // The cell height of a font asked for with height 0, as the system's.
+    static constexpr INT DEFAULT_HEIGHT = 16;
 
     struct FONT_VERTEX {
         float x, y, z, rhw;
