@@ -1,13 +1,18 @@
 #include "Font.hpp"
 
-#include <cstring>
+#include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <new>
 
 #include "DrawStateSaver.hpp"
-#include "TextLayout.hpp"
+#include "TextDrawing.hpp"
 
 namespace d3dx {
+
+static_assert(std::size(TEXT_RENDER_STATES) + std::size(TEXT_STAGE_STATES) + std::size(TEXT_SAMPLER_STATES) <=
+                  DrawStateSaver::CAPACITY,
+              "every state the font sets is put back");
 
 Font::Font(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, std::unique_ptr<FontFace> face)
     : DeviceObject(device), m_Desc(desc), m_Face(std::move(face)), m_Atlas(PAGE_SIZE)
@@ -16,6 +21,7 @@ Font::Font(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, std::unique_ptr
 
 Font::~Font()
 {
+    OnLostDevice();
     for (IDirect3DTexture9* texture : m_Textures)
         if (texture)
             texture->Release();
@@ -83,7 +89,6 @@ const ATLAS_GLYPH* Font::Glyph(std::uint32_t codePoint)
     return &m_Atlas.Add(codePoint, bitmap);
 }
 
-// Coverage becomes the alpha of white texels, so the vertex colour tints them.
 HRESULT Font::UploadPages()
 {
     const std::vector<ATLAS_PAGE>& pages = m_Atlas.Pages();
@@ -106,18 +111,51 @@ HRESULT Font::UploadPages()
         HRESULT hr = m_Textures[index]->LockRect(0, &locked, &dirty, 0);
         if (FAILED(hr))
             return hr;
-        for (LONG y = dirty.top; y < dirty.bottom; ++y) {
-            BYTE* row = static_cast<BYTE*>(locked.pBits) + static_cast<std::ptrdiff_t>(y - dirty.top) * locked.Pitch;
-            const BYTE* coverage = page.coverage.data() + static_cast<std::size_t>(y) * page.width;
-            for (LONG x = dirty.left; x < dirty.right; ++x) {
-                const std::uint32_t texel = static_cast<std::uint32_t>(coverage[x]) << 24 | 0x00FFFFFF;
-                std::memcpy(row + 4 * (x - dirty.left), &texel, 4);
-            }
-        }
+        CopyCoverage(page, dirty, static_cast<BYTE*>(locked.pBits), locked.Pitch);
         hr = m_Textures[index]->UnlockRect(0);
         if (FAILED(hr))
             return hr;
         m_Atlas.MarkClean(index);
+    }
+    return D3D_OK;
+}
+
+HRESULT Font::MakeBuffer()
+{
+    if (m_Buffer)
+        return D3D_OK;
+    m_BufferUsed = 0;
+    return m_Device->CreateVertexBuffer(BUFFER_QUADS * TEXT_QUAD_VERTICES * sizeof(TEXT_VERTEX),
+                                        D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, TEXT_FVF, D3DPOOL_DEFAULT, &m_Buffer,
+                                        nullptr);
+}
+
+// Appends to what earlier calls wrote, which the device may still be drawing
+// from, and starts the buffer afresh only when it is full.
+HRESULT Font::LockQuads(UINT count, TEXT_VERTEX*& vertices, UINT& start)
+{
+    const UINT size = count * TEXT_QUAD_VERTICES;
+    DWORD flags = D3DLOCK_NOOVERWRITE;
+    if (m_BufferUsed + size > BUFFER_QUADS * TEXT_QUAD_VERTICES) {
+        m_BufferUsed = 0;
+        flags = D3DLOCK_DISCARD;
+    }
+    void* bits = nullptr;
+    const HRESULT hr =
+        m_Buffer->Lock(m_BufferUsed * sizeof(TEXT_VERTEX), size * sizeof(TEXT_VERTEX), &bits, flags);
+    if (FAILED(hr))
+        return hr;
+    vertices = static_cast<TEXT_VERTEX*>(bits);
+    start = m_BufferUsed;
+    m_BufferUsed += size;
+    return D3D_OK;
+}
+
+HRESULT Font::OnLostDevice()
+{
+    if (m_Buffer) {
+        m_Buffer->Release();
+        m_Buffer = nullptr;
     }
     return D3D_OK;
 }
@@ -148,58 +186,33 @@ INT Font::DrawTextW(LPD3DXSPRITE, LPCWSTR pString, INT Count, LPRECT pRect, DWOR
             return layout.height;
 
         DrawStateSaver states(m_Device);
-        states.SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-        states.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        states.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-        states.SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
-        states.SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, FALSE);
-        states.SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
-        states.SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-        states.SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-        states.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        states.SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
-        states.SetRenderState(D3DRS_FOGENABLE, FALSE);
-        states.SetRenderState(D3DRS_STENCILENABLE, FALSE);
-        states.SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
-        states.SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
-        states.SetRenderState(D3DRS_LIGHTING, FALSE);
-        states.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        states.SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        states.SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        states.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-        states.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-        states.SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-        states.SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-        states.SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
-        states.SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-        states.SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-        states.SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
-        states.SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-        states.SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
-        states.SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-        states.SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+        for (const TEXT_RENDER_STATE& r : TEXT_RENDER_STATES)
+            states.SetRenderState(r.state, r.value);
+        for (const TEXT_STAGE_STATE& t : TEXT_STAGE_STATES)
+            states.SetTextureStageState(t.stage, t.type, t.value);
+        for (const TEXT_SAMPLER_STATE& t : TEXT_SAMPLER_STATES)
+            states.SetSamplerState(0, t.type, t.value);
 
+        if (FAILED(MakeBuffer()))
+            return 0;
+        states.SetStream(m_Buffer, sizeof(TEXT_VERTEX));
         const std::vector<ATLAS_PAGE>& pages = m_Atlas.Pages();
         for (UINT page = 0; page < pages.size(); ++page) {
-            // Direct3D 9 puts pixel centres on whole coordinates.
-            const float du = 1.0f / pages[page].width, dv = 1.0f / pages[page].height;
-            m_Vertices.clear();
-            for (const TEXT_QUAD& q : layout.quads) {
-                if (q.page != page)
-                    continue;
-                const FONT_VERTEX tl{q.left - 0.5f, q.top - 0.5f, 0, 1, Color, q.texLeft * du, q.texTop * dv};
-                const FONT_VERTEX tr{q.right - 0.5f, q.top - 0.5f, 0, 1, Color, q.texRight * du, q.texTop * dv};
-                const FONT_VERTEX bl{q.left - 0.5f, q.bottom - 0.5f, 0, 1, Color, q.texLeft * du, q.texBottom * dv};
-                const FONT_VERTEX br{q.right - 0.5f, q.bottom - 0.5f, 0, 1, Color, q.texRight * du,
-                                     q.texBottom * dv};
-                m_Vertices.insert(m_Vertices.end(), {tl, tr, bl, bl, tr, br});
-            }
-            if (m_Vertices.empty())
+            const UINT quads = CountTextQuads(layout, page);
+            if (quads == 0)
                 continue;
-            states.SetTextureAndFvf(m_Textures[page], FONT_FVF);
-            if (FAILED(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(m_Vertices.size() / 3),
-                                                 m_Vertices.data(), sizeof(FONT_VERTEX))))
-                return 0;
+            states.SetTextureAndFvf(m_Textures[page], TEXT_FVF);
+            for (UINT first = 0; first < quads; first += BUFFER_QUADS) {
+                const UINT count = std::min(BUFFER_QUADS, quads - first);
+                TEXT_VERTEX* vertices = nullptr;
+                UINT start = 0;
+                if (FAILED(LockQuads(count, vertices, start)))
+                    return 0;
+                WriteTextVertices(layout, page, first, count, pages[page].width, pages[page].height, Color, vertices);
+                if (FAILED(m_Buffer->Unlock()) ||
+                    FAILED(m_Device->DrawPrimitive(D3DPT_TRIANGLELIST, start, count * TEXT_QUAD_VERTICES / 3)))
+                    return 0;
+            }
         }
         return layout.height;
     } catch (const std::bad_alloc&) {

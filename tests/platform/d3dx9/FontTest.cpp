@@ -305,6 +305,9 @@ TEST_P(FontDrawing, TransformsPlayNoPartAndStatesAreLeftAsFound)
     m_Device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
     m_Device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
     m_Device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    IDirect3DVertexBuffer9* stream = nullptr;
+    ASSERT_EQ(m_Device->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &stream, nullptr), D3D_OK);
+    ASSERT_EQ(m_Device->SetStreamSource(0, stream, 16, 16), D3D_OK);
     const RECT rect{20, 20, 140, 100};
     Draw(L"HHH", rect, DT_LEFT);
     const BOX box = Lit();
@@ -326,6 +329,30 @@ TEST_P(FontDrawing, TransformsPlayNoPartAndStatesAreLeftAsFound)
     IDirect3DBaseTexture9* texture = reinterpret_cast<IDirect3DBaseTexture9*>(this);
     ASSERT_EQ(m_Device->GetTexture(0, &texture), D3D_OK);
     EXPECT_EQ(texture, nullptr);
+    IDirect3DVertexBuffer9* found = nullptr;
+    UINT offset = 0, stride = 0;
+    ASSERT_EQ(m_Device->GetStreamSource(0, &found, &offset, &stride), D3D_OK);
+    EXPECT_EQ(found, stream);
+    EXPECT_EQ(offset, 16u);
+    EXPECT_EQ(stride, 16u);
+    if (found)
+        found->Release();
+    m_Device->SetStreamSource(0, nullptr, 0, 0);
+    EXPECT_EQ(stream->Release(), 0u);
+}
+
+TEST_P(FontDrawing, TextOfMoreGlyphsThanOneDrawTakesIsDrawnWhole)
+{
+    REQUIRE_WORKING(MissingDrawCall());
+    // Set right, only the end of the line shows: the glyphs past the first few
+    // thousand, as a line of a few hundred shows them.
+    const RECT rect{10, 10, 150, 110};
+    Draw((std::wstring(300, L'I') + L"Hž").c_str(), rect, DT_RIGHT | DT_NOCLIP);
+    const std::vector<D3DCOLOR> expected = ReadBackBuffer();
+    for (int frame = 0; frame < 2; ++frame) {
+        Draw((std::wstring(5000, L'I') + L"Hž").c_str(), rect, DT_RIGHT | DT_NOCLIP);
+        ASSERT_EQ(ReadBackBuffer(), expected) << frame;
+    }
 }
 
 TEST_P(FontDrawing, FontOutlivesADeviceReset)
