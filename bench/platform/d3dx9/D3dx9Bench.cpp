@@ -294,7 +294,7 @@ public:
             for (const d3dx::TEXT_LAYOUT& layout : layouts) {
                 const UINT quads = d3dx::CountTextQuads(layout, index);
                 batch.vertices.resize(batch.vertices.size() + quads * d3dx::TEXT_QUAD_VERTICES);
-                d3dx::WriteTextVertices(layout, index, 0, quads, page.width, page.height, CAPTION_COLOR,
+                d3dx::WriteTextVertices(layout, index, page.width, page.height, CAPTION_COLOR,
                                         batch.vertices.data() + batch.vertices.size() -
                                             quads * d3dx::TEXT_QUAD_VERTICES);
             }

@@ -113,11 +113,10 @@ void DrawStateSaver::SetTextureAndFvf(IDirect3DBaseTexture9* texture, DWORD fvf)
     m_Device->SetFVF(fvf);
 }
 
-void DrawStateSaver::SetStream(IDirect3DVertexBuffer9* buffer, UINT stride)
+void DrawStateSaver::KeepStream()
 {
     if (!m_SavedStream)
         m_SavedStream = SUCCEEDED(m_Device->GetStreamSource(0, &m_Stream, &m_StreamOffset, &m_StreamStride));
-    m_Device->SetStreamSource(0, buffer, 0, stride);
 }
 
 } // namespace d3dx

@@ -25,8 +25,8 @@ public:
     // Texture of stage 0, the vertex format in place of any declaration, and no
     // shaders.
     void SetTextureAndFvf(IDirect3DBaseTexture9* texture, DWORD fvf);
-    // Vertex buffer of stream 0, from its start.
-    void SetStream(IDirect3DVertexBuffer9* buffer, UINT stride);
+    // Stream 0, which drawing from memory leaves unset.
+    void KeepStream();
 
 private:
     struct SAVED {

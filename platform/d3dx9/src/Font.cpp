@@ -1,6 +1,5 @@
 #include "Font.hpp"
 
-#include <algorithm>
 #include <cwchar>
 #include <iterator>
 #include <new>
@@ -21,7 +20,6 @@ Font::Font(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, std::unique_ptr
 
 Font::~Font()
 {
-    OnLostDevice();
     for (IDirect3DTexture9* texture : m_Textures)
         if (texture)
             texture->Release();
@@ -120,46 +118,6 @@ HRESULT Font::UploadPages()
     return D3D_OK;
 }
 
-HRESULT Font::MakeBuffer()
-{
-    if (m_Buffer)
-        return D3D_OK;
-    m_BufferUsed = 0;
-    return m_Device->CreateVertexBuffer(BUFFER_QUADS * TEXT_QUAD_VERTICES * sizeof(TEXT_VERTEX),
-                                        D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, TEXT_FVF, D3DPOOL_DEFAULT, &m_Buffer,
-                                        nullptr);
-}
-
-// Appends to what earlier calls wrote, which the device may still be drawing
-// from, and starts the buffer afresh only when it is full.
-HRESULT Font::LockQuads(UINT count, TEXT_VERTEX*& vertices, UINT& start)
-{
-    const UINT size = count * TEXT_QUAD_VERTICES;
-    DWORD flags = D3DLOCK_NOOVERWRITE;
-    if (m_BufferUsed + size > BUFFER_QUADS * TEXT_QUAD_VERTICES) {
-        m_BufferUsed = 0;
-        flags = D3DLOCK_DISCARD;
-    }
-    void* bits = nullptr;
-    const HRESULT hr =
-        m_Buffer->Lock(m_BufferUsed * sizeof(TEXT_VERTEX), size * sizeof(TEXT_VERTEX), &bits, flags);
-    if (FAILED(hr))
-        return hr;
-    vertices = static_cast<TEXT_VERTEX*>(bits);
-    start = m_BufferUsed;
-    m_BufferUsed += size;
-    return D3D_OK;
-}
-
-HRESULT Font::OnLostDevice()
-{
-    if (m_Buffer) {
-        m_Buffer->Release();
-        m_Buffer = nullptr;
-    }
-    return D3D_OK;
-}
-
 INT Font::DrawTextW(LPD3DXSPRITE, LPCWSTR pString, INT Count, LPRECT pRect, DWORD Format, D3DCOLOR Color)
 {
     if (!pString)
@@ -193,26 +151,18 @@ INT Font::DrawTextW(LPD3DXSPRITE, LPCWSTR pString, INT Count, LPRECT pRect, DWOR
         for (const TEXT_SAMPLER_STATE& t : TEXT_SAMPLER_STATES)
             states.SetSamplerState(0, t.type, t.value);
 
-        if (FAILED(MakeBuffer()))
-            return 0;
-        states.SetStream(m_Buffer, sizeof(TEXT_VERTEX));
+        states.KeepStream();
         const std::vector<ATLAS_PAGE>& pages = m_Atlas.Pages();
         for (UINT page = 0; page < pages.size(); ++page) {
             const UINT quads = CountTextQuads(layout, page);
             if (quads == 0)
                 continue;
+            m_Vertices.resize(static_cast<std::size_t>(quads) * TEXT_QUAD_VERTICES);
+            WriteTextVertices(layout, page, pages[page].width, pages[page].height, Color, m_Vertices.data());
             states.SetTextureAndFvf(m_Textures[page], TEXT_FVF);
-            for (UINT first = 0; first < quads; first += BUFFER_QUADS) {
-                const UINT count = std::min(BUFFER_QUADS, quads - first);
-                TEXT_VERTEX* vertices = nullptr;
-                UINT start = 0;
-                if (FAILED(LockQuads(count, vertices, start)))
-                    return 0;
-                WriteTextVertices(layout, page, first, count, pages[page].width, pages[page].height, Color, vertices);
-                if (FAILED(m_Buffer->Unlock()) ||
-                    FAILED(m_Device->DrawPrimitive(D3DPT_TRIANGLELIST, start, count * TEXT_QUAD_VERTICES / 3)))
-                    return 0;
-            }
+            if (FAILED(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, quads * TEXT_QUAD_VERTICES / 3,
+                                                 m_Vertices.data(), sizeof(TEXT_VERTEX))))
+                return 0;
         }
         return layout.height;
     } catch (const std::bad_alloc&) {

@@ -24,31 +24,25 @@ public:
     STDMETHOD_(BOOL, GetTextMetricsW)(TEXTMETRICW* pTextMetrics) override;
     STDMETHOD_(INT, DrawTextW)(LPD3DXSPRITE pSprite, LPCWSTR pString, INT Count, LPRECT pRect, DWORD Format,
                                D3DCOLOR Color) override;
-    // The glyph textures are in the managed pool and a reset keeps them; the
-    // vertex buffer is in the default pool, made again on the next draw.
-    STDMETHOD(OnLostDevice)() override;
+    // The glyph textures are in the managed pool: a reset keeps them.
+    STDMETHOD(OnLostDevice)() override { return D3D_OK; }
     STDMETHOD(OnResetDevice)() override { return D3D_OK; }
 
 private:
     static constexpr UINT PAGE_SIZE = 512;
     // The cell height of a font asked for with height 0, as the system's.
     static constexpr INT DEFAULT_HEIGHT = 16;
-    // Glyphs the vertex buffer holds, which the calls append theirs to.
-    static constexpr UINT BUFFER_QUADS = 2048;
 
     Font(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, std::unique_ptr<FontFace> face);
 
     const ATLAS_GLYPH* Glyph(std::uint32_t codePoint);
     HRESULT UploadPages();
-    HRESULT MakeBuffer();
-    HRESULT LockQuads(UINT count, TEXT_VERTEX*& vertices, UINT& start);
 
     D3DXFONT_DESCW m_Desc;
     std::unique_ptr<FontFace> m_Face;
     GlyphAtlas m_Atlas;
     std::vector<IDirect3DTexture9*> m_Textures;
-    IDirect3DVertexBuffer9* m_Buffer = nullptr;
-    UINT m_BufferUsed = 0;
+    std::vector<TEXT_VERTEX> m_Vertices;
 };
 
 } // namespace d3dx

@@ -12,17 +12,14 @@ UINT CountTextQuads(const TEXT_LAYOUT& layout, UINT page)
     return count;
 }
 
-void WriteTextVertices(const TEXT_LAYOUT& layout, UINT page, UINT first, UINT count, UINT width, UINT height,
-                       D3DCOLOR color, TEXT_VERTEX* vertices)
+void WriteTextVertices(const TEXT_LAYOUT& layout, UINT page, UINT width, UINT height, D3DCOLOR color,
+                       TEXT_VERTEX* vertices)
 {
     // Direct3D 9 puts pixel centres on whole coordinates.
     const float du = 1.0f / width, dv = 1.0f / height;
-    UINT index = 0;
     for (const TEXT_QUAD& q : layout.quads) {
-        if (q.page != page || index++ < first)
+        if (q.page != page)
             continue;
-        if (count-- == 0)
-            return;
         const TEXT_VERTEX tl{q.left - 0.5f, q.top - 0.5f, 0, 1, color, q.texLeft * du, q.texTop * dv};
         const TEXT_VERTEX tr{q.right - 0.5f, q.top - 0.5f, 0, 1, color, q.texRight * du, q.texTop * dv};
         const TEXT_VERTEX bl{q.left - 0.5f, q.bottom - 0.5f, 0, 1, color, q.texLeft * du, q.texBottom * dv};

@@ -74,10 +74,10 @@ constexpr UINT TEXT_QUAD_VERTICES = 6;
 // How many of the layout's quads show the page.
 UINT CountTextQuads(const TEXT_LAYOUT& layout, UINT page);
 
-// The vertices of the page's quads from its quad `first` on, at most `count`
-// of them, for a page of width x height texels, in the colour.
-void WriteTextVertices(const TEXT_LAYOUT& layout, UINT page, UINT first, UINT count, UINT width, UINT height,
-                       D3DCOLOR color, TEXT_VERTEX* vertices);
+// The vertices of the page's quads, TEXT_QUAD_VERTICES each, for a page of
+// width x height texels, in the colour.
+void WriteTextVertices(const TEXT_LAYOUT& layout, UINT page, UINT width, UINT height, D3DCOLOR color,
+                       TEXT_VERTEX* vertices);
 
 // The texels of a page's rectangle: coverage becomes the alpha of white
 // texels, so the vertex colour tints them.

@@ -341,11 +341,11 @@ TEST_P(FontDrawing, TransformsPlayNoPartAndStatesAreLeftAsFound)
     EXPECT_EQ(stream->Release(), 0u);
 }
 
-TEST_P(FontDrawing, TextOfMoreGlyphsThanOneDrawTakesIsDrawnWhole)
+TEST_P(FontDrawing, TextOfThousandsOfGlyphsIsDrawnWhole)
 {
     REQUIRE_WORKING(MissingDrawCall());
-    // Set right, only the end of the line shows: the glyphs past the first few
-    // thousand, as a line of a few hundred shows them.
+    // Set right, only the end of the line shows, as a line of a few hundred
+    // glyphs shows it.
     const RECT rect{10, 10, 150, 110};
     Draw((std::wstring(300, L'I') + L"Hž").c_str(), rect, DT_RIGHT | DT_NOCLIP);
     const std::vector<D3DCOLOR> expected = ReadBackBuffer();
