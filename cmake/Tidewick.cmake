@@ -9,10 +9,33 @@ macro(tidewick_add_subfolders)
   endforeach()
 endmacro()
 
+# The fonts the tests see: only the Debian font folders the set-up installs
+# (scripts/install-deps), none of the machine's settings, and DejaVu Sans for
+# any family these lack, so a picture does not change with a machine's fonts.
+set(TIDEWICK_TEST_FONT_DIRS
+  /usr/share/fonts/truetype/dejavu
+  /usr/share/fonts/truetype/liberation
+  /usr/share/fonts/opentype/urw-base35)
+set(TIDEWICK_TEST_FONTS_CONF ${CMAKE_BINARY_DIR}/testfonts/fonts.conf)
+set(_tw_font_dirs "")
+foreach(_tw_dir IN LISTS TIDEWICK_TEST_FONT_DIRS)
+  string(APPEND _tw_font_dirs "  <dir>${_tw_dir}</dir>\n")
+endforeach()
+file(CONFIGURE OUTPUT ${TIDEWICK_TEST_FONTS_CONF} CONTENT [[
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+@_tw_font_dirs@  <cachedir>@CMAKE_BINARY_DIR@/testfonts/cache</cachedir>
+  <match target="pattern">
+    <edit name="family" mode="append_last"><string>DejaVu Sans</string></edit>
+  </match>
+</fontconfig>
+]] @ONLY)
+
 # tidewick_add_test(<name> SOURCES <files...> LIBS <targets...> [DEVICE])
 # One GoogleTest executable registered as one CTest test. Every test runs with its
-# own XDG folders and HOME under the build tree, headless video and audio, and the
-# shell's viewer switched off. DEVICE marks tests that open an OpenGL/SDL device:
+# own XDG folders and HOME under the build tree, headless video and audio, the
+# test fonts and the shell's viewer switched off. DEVICE marks tests that open an OpenGL/SDL device:
 # Mesa and SDL report leaks of their own at exit, so leak detection is off there.
 function(tidewick_add_test name)
   cmake_parse_arguments(T "DEVICE" "" "SOURCES;LIBS" ${ARGN})
@@ -29,6 +52,7 @@ function(tidewick_add_test name)
     "TIDEWICK_TEST_TMP=${home}/tmp"
     "SDL_VIDEODRIVER=offscreen"
     "SDL_AUDIODRIVER=dummy"
+    "FONTCONFIG_FILE=${TIDEWICK_TEST_FONTS_CONF}"
     "TIDEWICK_NO_SHELL_OPEN=1")
   if(T_DEVICE)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")

@@ -1,5 +1,6 @@
 #include "game/res/D3dFont.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Common/Error.hpp"
@@ -30,7 +31,11 @@ D3dFont::~D3dFont()
 
 std::int32_t D3dFont::GetPixelHeight(std::int32_t size)
 {
-    return static_cast<std::int32_t>(std::floor(static_cast<float>(size) * frame::g_2DScaleY + 0.5f));
+    // Heights past the 32-bit range (no font is that large) saturate, short of
+    // INT32_MIN so that the height's negation holds too; D3DX refuses them.
+    constexpr float LIMIT = 2147483520.0f; // the largest float below 2^31
+    const float pixels = std::floor(static_cast<float>(size) * frame::g_2DScaleY + 0.5f);
+    return static_cast<std::int32_t>(std::clamp(pixels, -LIMIT, LIMIT));
 }
 
 void D3dFont::OnResetDevice()

@@ -1,16 +1,23 @@
 // Loading 2048 x 2048 PNG and DDS files (decoding and the texture's levels
 // alone, and whole textures through the device), and drawing 2,000 short
-// strings a frame through ID3DXFont.
+// strings a frame through ID3DXFont against one batch of the same picture.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include <d3dx9.h>
 
 #include "ImageFile.hpp"
+#include "FontFace.hpp"
+#include "GlyphAtlas.hpp"
 #include "PixelFormat.hpp"
 #include "TestImages.hpp"
+#include "TextDrawing.hpp"
 #include "TextLayout.hpp"
 #include "TexturePlan.hpp"
 
@@ -203,7 +210,144 @@ void BM_LayoutStrings(benchmark::State& state)
 }
 BENCHMARK(BM_LayoutStrings)->Unit(benchmark::kMillisecond);
 
-// A frame of 2,000 captions, centred as the screens draw them (0x125).
+constexpr INT CAPTION_HEIGHT = -12;
+constexpr DWORD CAPTION_FORMAT = 0x125; // centred both ways, one line, as the screens draw them
+constexpr D3DCOLOR CAPTION_COLOR = 0xFFFFFFFF;
+
+// Ends the frame and waits until the device has drawn it.
+void FinishFrame(IDirect3DDevice9* device, IDirect3DQuery9* query)
+{
+    device->EndScene();
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+    query->Issue(D3DISSUE_END);
+    while (query->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) {
+    }
+}
+
+std::vector<D3DCOLOR> BackBuffer(IDirect3DDevice9* device)
+{
+    std::vector<D3DCOLOR> pixels;
+    IDirect3DSurface9* back = nullptr;
+    IDirect3DSurface9* copy = nullptr;
+    D3DSURFACE_DESC desc{};
+    if (SUCCEEDED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)) && SUCCEEDED(back->GetDesc(&desc)) &&
+        SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                      nullptr)) &&
+        SUCCEEDED(device->GetRenderTargetData(back, copy))) {
+        D3DLOCKED_RECT locked{};
+        if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+            pixels.resize(static_cast<std::size_t>(desc.Width) * desc.Height);
+            for (UINT y = 0; y < desc.Height; ++y)
+                std::memcpy(&pixels[static_cast<std::size_t>(y) * desc.Width],
+                            static_cast<const BYTE*>(locked.pBits) + static_cast<std::ptrdiff_t>(y) * locked.Pitch,
+                            desc.Width * 4);
+            copy->UnlockRect();
+        }
+    }
+    if (copy)
+        copy->Release();
+    if (back)
+        back->Release();
+    return pixels;
+}
+
+// The floor of text drawing: the captions' glyphs laid out as the font lays
+// them, in the font's states set once, every quad of a page in one draw.
+class CaptionBatch {
+public:
+    CaptionBatch(IDirect3DDevice9* device, const std::vector<std::wstring>& captions) : m_Device(device)
+    {
+        const std::shared_ptr<d3dx::FontLibrary> library = d3dx::FontLibrary::Instance();
+        d3dx::FONT_MATCH match;
+        if (!library || !library->Match(L"Arial", FW_NORMAL, false, match))
+            return;
+        std::unique_ptr<d3dx::FontFace> face = d3dx::FontFace::Open(library, match, CAPTION_HEIGHT);
+        if (!face)
+            return;
+        d3dx::GlyphAtlas atlas(512);
+        for (const std::wstring& caption : captions)
+            for (wchar_t c : caption)
+                if (!atlas.Find(static_cast<std::uint32_t>(c))) {
+                    d3dx::GLYPH_BITMAP bitmap;
+                    face->Render(static_cast<std::uint32_t>(c), bitmap);
+                    atlas.Add(static_cast<std::uint32_t>(c), bitmap);
+                }
+        const d3dx::GlyphLookup lookup = [&atlas](std::uint32_t c) { return atlas.Find(c); };
+        std::vector<d3dx::TEXT_LAYOUT> layouts;
+        for (int i = 0; i < STRINGS; ++i) {
+            const RECT rect = CaptionRect(i);
+            layouts.push_back(d3dx::LayoutText(captions[i], &rect, CAPTION_FORMAT, face->Ascent(), face->Descent(),
+                                               lookup));
+        }
+        for (const d3dx::ATLAS_PAGE& page : atlas.Pages()) {
+            PAGE batch;
+            if (FAILED(device->CreateTexture(page.width, page.height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                             &batch.texture, nullptr)))
+                return;
+            const RECT whole{0, 0, static_cast<LONG>(page.width), static_cast<LONG>(page.height)};
+            D3DLOCKED_RECT locked{};
+            if (FAILED(batch.texture->LockRect(0, &locked, nullptr, 0)))
+                return;
+            d3dx::CopyCoverage(page, whole, static_cast<BYTE*>(locked.pBits), locked.Pitch);
+            batch.texture->UnlockRect(0);
+            const UINT index = static_cast<UINT>(m_Pages.size());
+            for (const d3dx::TEXT_LAYOUT& layout : layouts) {
+                const UINT quads = d3dx::CountTextQuads(layout, index);
+                batch.vertices.resize(batch.vertices.size() + quads * d3dx::TEXT_QUAD_VERTICES);
+                d3dx::WriteTextVertices(layout, index, page.width, page.height, CAPTION_COLOR,
+                                        batch.vertices.data() + batch.vertices.size() -
+                                            quads * d3dx::TEXT_QUAD_VERTICES);
+            }
+            m_Pages.push_back(std::move(batch));
+        }
+        m_Ready = !m_Pages.empty() && SUCCEEDED(device->CreateStateBlock(D3DSBT_ALL, &m_Defaults));
+    }
+
+    ~CaptionBatch()
+    {
+        for (PAGE& page : m_Pages)
+            if (page.texture)
+                page.texture->Release();
+        if (m_Defaults)
+            m_Defaults->Release();
+    }
+
+    bool Ready() const { return m_Ready; }
+
+    // Leaves the device's states as they were.
+    void Draw()
+    {
+        for (const d3dx::TEXT_RENDER_STATE& r : d3dx::TEXT_RENDER_STATES)
+            m_Device->SetRenderState(r.state, r.value);
+        for (const d3dx::TEXT_STAGE_STATE& t : d3dx::TEXT_STAGE_STATES)
+            m_Device->SetTextureStageState(t.stage, t.type, t.value);
+        for (const d3dx::TEXT_SAMPLER_STATE& t : d3dx::TEXT_SAMPLER_STATES)
+            m_Device->SetSamplerState(0, t.type, t.value);
+        m_Device->SetFVF(d3dx::TEXT_FVF);
+        for (const PAGE& page : m_Pages) {
+            if (page.vertices.empty())
+                continue;
+            m_Device->SetTexture(0, page.texture);
+            m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(page.vertices.size() / 3),
+                                      page.vertices.data(), sizeof(d3dx::TEXT_VERTEX));
+        }
+        m_Defaults->Apply();
+    }
+
+private:
+    struct PAGE {
+        IDirect3DTexture9* texture = nullptr;
+        std::vector<d3dx::TEXT_VERTEX> vertices;
+    };
+
+    IDirect3DDevice9* m_Device;
+    std::vector<PAGE> m_Pages;
+    IDirect3DStateBlock9* m_Defaults = nullptr;
+    bool m_Ready = false;
+};
+
+// A frame of 2,000 captions through ID3DXFont, frame by frame against the
+// same picture drawn in one batch; "ratio" is the font's time over the batch's.
 void BM_DrawStrings(benchmark::State& state)
 {
     IDirect3DDevice9* device = Device::Get().device;
@@ -212,30 +356,84 @@ void BM_DrawStrings(benchmark::State& state)
         return;
     }
     ID3DXFont* font = nullptr;
-    if (FAILED(D3DXCreateFontW(device, -12, 0, FW_NORMAL, 1, FALSE, EASTEUROPE_CHARSET, OUT_DEFAULT_PRECIS,
+    if (FAILED(D3DXCreateFontW(device, CAPTION_HEIGHT, 0, FW_NORMAL, 1, FALSE, EASTEUROPE_CHARSET, OUT_DEFAULT_PRECIS,
                                ANTIALIASED_QUALITY, 0, L"Arial", &font))) {
         state.SkipWithError("no font");
         return;
     }
+    IDirect3DQuery9* query = nullptr;
+    if (FAILED(device->CreateQuery(D3DQUERYTYPE_EVENT, &query))) {
+        font->Release();
+        state.SkipWithError("no event queries");
+        return;
+    }
     const std::vector<std::wstring> captions = Captions();
-    for (auto _ : state) {
+    CaptionBatch batch(device, captions);
+    const auto fontFrame = [&] {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
         device->BeginScene();
         bool drawn = true;
         for (int i = 0; i < STRINGS; ++i) {
             RECT rect = CaptionRect(i);
-            drawn = font->DrawTextW(nullptr, captions[i].c_str(), -1, &rect, 0x125, 0xFFFFFFFF) != 0 && drawn;
+            drawn = font->DrawTextW(nullptr, captions[i].c_str(), -1, &rect, CAPTION_FORMAT, CAPTION_COLOR) != 0 &&
+                    drawn;
         }
-        device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
-        if (!drawn) {
-            state.SkipWithError("the device draws no text yet");
-            break;
+        FinishFrame(device, query);
+        return drawn;
+    };
+    const auto batchFrame = [&] {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        device->BeginScene();
+        batch.Draw();
+        FinishFrame(device, query);
+    };
+
+    const bool drawn = fontFrame();
+    const std::vector<D3DCOLOR> fontPicture = BackBuffer(device);
+    if (batch.Ready())
+        batchFrame();
+    if (!drawn || !batch.Ready()) {
+        state.SkipWithError("the device draws no text yet");
+    } else if (fontPicture.empty() || BackBuffer(device) != fontPicture) {
+        state.SkipWithError("the batch draws another picture than the font");
+    } else {
+        // Frames in pairs, which of the two first alternating; the median of
+        // the pairs' ratios stands up to a machine busy with other work.
+        using Clock = std::chrono::steady_clock;
+        Clock::duration fontTime{}, batchTime{};
+        std::vector<double> ratios;
+        bool fontFirst = true;
+        for (auto _ : state) {
+            const auto timed = [](const auto& frame) {
+                const Clock::time_point start = Clock::now();
+                frame();
+                return Clock::now() - start;
+            };
+            Clock::duration fontFrameTime{}, batchFrameTime{};
+            if (fontFirst) {
+                fontFrameTime = timed(fontFrame);
+                batchFrameTime = timed(batchFrame);
+            } else {
+                batchFrameTime = timed(batchFrame);
+                fontFrameTime = timed(fontFrame);
+            }
+            fontFirst = !fontFirst;
+            fontTime += fontFrameTime;
+            batchTime += batchFrameTime;
+            ratios.push_back(std::chrono::duration<double>(fontFrameTime).count() /
+                             std::chrono::duration<double>(batchFrameTime).count());
+            state.SetIterationTime(std::chrono::duration<double>(fontFrameTime).count());
         }
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["font_ms"] = std::chrono::duration<double, std::milli>(fontTime).count() / frames;
+        state.counters["batch_ms"] = std::chrono::duration<double, std::milli>(batchTime).count() / frames;
+        std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+        state.counters["ratio"] = ratios[ratios.size() / 2];
+        state.SetItemsProcessed(state.iterations() * STRINGS);
     }
+    query->Release();
     font->Release();
-    state.SetItemsProcessed(state.iterations() * STRINGS);
 }
-BENCHMARK(BM_DrawStrings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawStrings)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 } // namespace

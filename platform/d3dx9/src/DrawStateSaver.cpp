@@ -10,21 +10,22 @@ enum STATE_KIND { RENDER_STATE, STAGE_STATE, SAMPLER_STATE };
 
 DrawStateSaver::DrawStateSaver(IDirect3DDevice9* device) : m_Device(device)
 {
-    m_Saved.reserve(40);
 }
 
 DrawStateSaver::~DrawStateSaver()
 {
-    for (auto it = m_Saved.rbegin(); it != m_Saved.rend(); ++it) {
-        switch (it->kind) {
+    for (std::size_t i = m_SavedCount; i-- > 0;) {
+        const SAVED& saved = m_Saved[i];
+        switch (saved.kind) {
         case RENDER_STATE:
-            m_Device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(it->type), it->value);
+            m_Device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(saved.type), saved.value);
             break;
         case STAGE_STATE:
-            m_Device->SetTextureStageState(it->index, static_cast<D3DTEXTURESTAGESTATETYPE>(it->type), it->value);
+            m_Device->SetTextureStageState(saved.index, static_cast<D3DTEXTURESTAGESTATETYPE>(saved.type),
+                                           saved.value);
             break;
         default:
-            m_Device->SetSamplerState(it->index, static_cast<D3DSAMPLERSTATETYPE>(it->type), it->value);
+            m_Device->SetSamplerState(saved.index, static_cast<D3DSAMPLERSTATETYPE>(saved.type), saved.value);
             break;
         }
     }
@@ -47,6 +48,11 @@ DrawStateSaver::~DrawStateSaver()
         m_Device->SetVertexDeclaration(m_Declaration);
     if (m_Declaration)
         m_Declaration->Release();
+    if (m_SavedStream) {
+        m_Device->SetStreamSource(0, m_Stream, m_StreamOffset, m_StreamStride);
+        if (m_Stream)
+            m_Stream->Release();
+    }
 }
 
 bool DrawStateSaver::Remember(HRESULT got, int kind, DWORD index, DWORD type, DWORD old, DWORD value)
@@ -55,7 +61,8 @@ bool DrawStateSaver::Remember(HRESULT got, int kind, DWORD index, DWORD type, DW
         return true;
     if (old == value)
         return false;
-    m_Saved.push_back(SAVED{kind, index, type, old});
+    if (m_SavedCount < CAPACITY)
+        m_Saved[m_SavedCount++] = SAVED{kind, index, type, old};
     return true;
 }
 
@@ -104,6 +111,12 @@ void DrawStateSaver::SetTextureAndFvf(IDirect3DBaseTexture9* texture, DWORD fvf)
             m_Device->SetPixelShader(nullptr);
     }
     m_Device->SetFVF(fvf);
+}
+
+void DrawStateSaver::KeepStream()
+{
+    if (!m_SavedStream)
+        m_SavedStream = SUCCEEDED(m_Device->GetStreamSource(0, &m_Stream, &m_StreamOffset, &m_StreamStride));
 }
 
 } // namespace d3dx

@@ -1,8 +1,10 @@
 // Sets the device states the font draws with and puts back, when it goes, what
-// it found. A state the device cannot report is set and left as set.
+// it found. A state the device cannot report, or one beyond the first CAPACITY
+// that differ, is set and left as set.
 #pragma once
 
-#include <vector>
+#include <array>
+#include <cstddef>
 
 #include <d3d9.h>
 
@@ -10,6 +12,8 @@ namespace d3dx {
 
 class DrawStateSaver {
 public:
+    static constexpr std::size_t CAPACITY = 32;
+
     explicit DrawStateSaver(IDirect3DDevice9* device);
     DrawStateSaver(const DrawStateSaver&) = delete;
     DrawStateSaver& operator=(const DrawStateSaver&) = delete;
@@ -21,6 +25,8 @@ public:
     // Texture of stage 0, the vertex format in place of any declaration, and no
     // shaders.
     void SetTextureAndFvf(IDirect3DBaseTexture9* texture, DWORD fvf);
+    // Stream 0, which drawing from memory leaves unset.
+    void KeepStream();
 
 private:
     struct SAVED {
@@ -35,7 +41,9 @@ private:
     bool Remember(HRESULT got, int kind, DWORD index, DWORD type, DWORD old, DWORD value);
 
     IDirect3DDevice9* m_Device;
-    std::vector<SAVED> m_Saved;
+    // Kept in place: the font makes one saver a draw.
+    std::array<SAVED, CAPACITY> m_Saved;
+    std::size_t m_SavedCount = 0;
     bool m_SavedTexture = false;
     IDirect3DBaseTexture9* m_Texture = nullptr;
     bool m_SavedFvf = false;
@@ -43,6 +51,10 @@ private:
     IDirect3DVertexDeclaration9* m_Declaration = nullptr;
     IDirect3DVertexShader9* m_VertexShader = nullptr;
     IDirect3DPixelShader9* m_PixelShader = nullptr;
+    bool m_SavedStream = false;
+    IDirect3DVertexBuffer9* m_Stream = nullptr;
+    UINT m_StreamOffset = 0;
+    UINT m_StreamStride = 0;
 };
 
 } // namespace d3dx

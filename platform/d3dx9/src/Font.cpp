@@ -1,13 +1,17 @@
 #include "Font.hpp"
 
-#include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <new>
 
 #include "DrawStateSaver.hpp"
-#include "TextLayout.hpp"
+#include "TextDrawing.hpp"
 
 namespace d3dx {
+
+static_assert(std::size(TEXT_RENDER_STATES) + std::size(TEXT_STAGE_STATES) + std::size(TEXT_SAMPLER_STATES) <=
+                  DrawStateSaver::CAPACITY,
+              "every state the font sets is put back");
 
 Font::Font(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, std::unique_ptr<FontFace> face)
     : DeviceObject(device), m_Desc(desc), m_Face(std::move(face)), m_Atlas(PAGE_SIZE)
@@ -29,7 +33,7 @@ HRESULT Font::Create(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, ID3DX
     FONT_MATCH match;
     if (!library->Match(desc.FaceName, desc.Weight, desc.Italic != FALSE, match))
         return E_FAIL;
-    std::unique_ptr<FontFace> face = FontFace::Open(library, match, desc.Height);
+    std::unique_ptr<FontFace> face = FontFace::Open(library, match, desc.Height == 0 ? DEFAULT_HEIGHT : desc.Height);
     if (!face)
         return E_FAIL;
     *font = new Font(device, desc, std::move(face));
@@ -83,7 +87,6 @@ const ATLAS_GLYPH* Font::Glyph(std::uint32_t codePoint)
     return &m_Atlas.Add(codePoint, bitmap);
 }
 
-// Coverage becomes the alpha of white texels, so the vertex colour tints them.
 HRESULT Font::UploadPages()
 {
     const std::vector<ATLAS_PAGE>& pages = m_Atlas.Pages();
@@ -106,14 +109,7 @@ HRESULT Font::UploadPages()
         HRESULT hr = m_Textures[index]->LockRect(0, &locked, &dirty, 0);
         if (FAILED(hr))
             return hr;
-        for (LONG y = dirty.top; y < dirty.bottom; ++y) {
-            BYTE* row = static_cast<BYTE*>(locked.pBits) + static_cast<std::ptrdiff_t>(y - dirty.top) * locked.Pitch;
-            const BYTE* coverage = page.coverage.data() + static_cast<std::size_t>(y) * page.width;
-            for (LONG x = dirty.left; x < dirty.right; ++x) {
-                const std::uint32_t texel = static_cast<std::uint32_t>(coverage[x]) << 24 | 0x00FFFFFF;
-                std::memcpy(row + 4 * (x - dirty.left), &texel, 4);
-            }
-        }
+        CopyCoverage(page, dirty, static_cast<BYTE*>(locked.pBits), locked.Pitch);
         hr = m_Textures[index]->UnlockRect(0);
         if (FAILED(hr))
             return hr;
@@ -148,57 +144,24 @@ INT Font::DrawTextW(LPD3DXSPRITE, LPCWSTR pString, INT Count, LPRECT pRect, DWOR
             return layout.height;
 
         DrawStateSaver states(m_Device);
-        states.SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-        states.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        states.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-        states.SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
-        states.SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, FALSE);
-        states.SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
-        states.SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-        states.SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-        states.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        states.SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
-        states.SetRenderState(D3DRS_FOGENABLE, FALSE);
-        states.SetRenderState(D3DRS_STENCILENABLE, FALSE);
-        states.SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
-        states.SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
-        states.SetRenderState(D3DRS_LIGHTING, FALSE);
-        states.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        states.SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        states.SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        states.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-        states.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-        states.SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-        states.SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-        states.SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
-        states.SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-        states.SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-        states.SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
-        states.SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-        states.SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
-        states.SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-        states.SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+        for (const TEXT_RENDER_STATE& r : TEXT_RENDER_STATES)
+            states.SetRenderState(r.state, r.value);
+        for (const TEXT_STAGE_STATE& t : TEXT_STAGE_STATES)
+            states.SetTextureStageState(t.stage, t.type, t.value);
+        for (const TEXT_SAMPLER_STATE& t : TEXT_SAMPLER_STATES)
+            states.SetSamplerState(0, t.type, t.value);
 
+        states.KeepStream();
         const std::vector<ATLAS_PAGE>& pages = m_Atlas.Pages();
         for (UINT page = 0; page < pages.size(); ++page) {
-            // Direct3D 9 puts pixel centres on whole coordinates.
-            const float du = 1.0f / pages[page].width, dv = 1.0f / pages[page].height;
-            m_Vertices.clear();
-            for (const TEXT_QUAD& q : layout.quads) {
-                if (q.page != page)
-                    continue;
-                const FONT_VERTEX tl{q.left - 0.5f, q.top - 0.5f, 0, 1, Color, q.texLeft * du, q.texTop * dv};
-                const FONT_VERTEX tr{q.right - 0.5f, q.top - 0.5f, 0, 1, Color, q.texRight * du, q.texTop * dv};
-                const FONT_VERTEX bl{q.left - 0.5f, q.bottom - 0.5f, 0, 1, Color, q.texLeft * du, q.texBottom * dv};
-                const FONT_VERTEX br{q.right - 0.5f, q.bottom - 0.5f, 0, 1, Color, q.texRight * du,
-                                     q.texBottom * dv};
-                m_Vertices.insert(m_Vertices.end(), {tl, tr, bl, bl, tr, br});
-            }
-            if (m_Vertices.empty())
+            const UINT quads = CountTextQuads(layout, page);
+            if (quads == 0)
                 continue;
-            states.SetTextureAndFvf(m_Textures[page], FONT_FVF);
-            if (FAILED(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(m_Vertices.size() / 3),
-                                                 m_Vertices.data(), sizeof(FONT_VERTEX))))
+            m_Vertices.resize(static_cast<std::size_t>(quads) * TEXT_QUAD_VERTICES);
+            WriteTextVertices(layout, page, pages[page].width, pages[page].height, Color, m_Vertices.data());
+            states.SetTextureAndFvf(m_Textures[page], TEXT_FVF);
+            if (FAILED(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, quads * TEXT_QUAD_VERTICES / 3,
+                                                 m_Vertices.data(), sizeof(TEXT_VERTEX))))
                 return 0;
         }
         return layout.height;
@@ -215,7 +178,7 @@ HRESULT WINAPI D3DXCreateFontW(LPDIRECT3DDEVICE9 pDevice, INT Height, UINT Width
 {
     if (ppFont)
         *ppFont = nullptr;
-    if (!pDevice || !ppFont || Height == 0)
+    if (!pDevice || !ppFont || Height < -d3dx::FontFace::MAX_HEIGHT || Height > d3dx::FontFace::MAX_HEIGHT)
         return D3DERR_INVALIDCALL;
     D3DXFONT_DESCW desc{};
     desc.Height = Height;

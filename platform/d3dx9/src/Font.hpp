@@ -10,6 +10,7 @@
 #include "DeviceObject.hpp"
 #include "FontFace.hpp"
 #include "GlyphAtlas.hpp"
+#include "TextDrawing.hpp"
 
 namespace d3dx {
 
@@ -29,13 +30,8 @@ public:
 
 private:
     static constexpr UINT PAGE_SIZE = 512;
-
-    struct FONT_VERTEX {
-        float x, y, z, rhw;
-        D3DCOLOR color;
-        float u, v;
-    };
-    static constexpr DWORD FONT_FVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+    // The cell height of a font asked for with height 0, as the system's.
+    static constexpr INT DEFAULT_HEIGHT = 16;
 
     Font(IDirect3DDevice9* device, const D3DXFONT_DESCW& desc, std::unique_ptr<FontFace> face);
 
@@ -46,7 +42,7 @@ private:
     std::unique_ptr<FontFace> m_Face;
     GlyphAtlas m_Atlas;
     std::vector<IDirect3DTexture9*> m_Textures;
-    std::vector<FONT_VERTEX> m_Vertices;
+    std::vector<TEXT_VERTEX> m_Vertices;
 };
 
 } // namespace d3dx

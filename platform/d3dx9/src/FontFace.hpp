@@ -25,8 +25,12 @@ struct GLYPH_BITMAP {
 
 class FontFace {
 public:
+    // Larger glyphs would need pages beyond any texture worth making.
+    static constexpr INT MAX_HEIGHT = 2048;
+
     // A negative height is the em height in pixels, a positive one the cell
-    // height (ascent + descent); null when the face or the size cannot be had.
+    // height (ascent + descent), either at most MAX_HEIGHT; null when the face
+    // or the size cannot be had.
     static std::unique_ptr<FontFace> Open(std::shared_ptr<FontLibrary> library, const FONT_MATCH& match, INT height);
 
     FontFace(const FontFace&) = delete;

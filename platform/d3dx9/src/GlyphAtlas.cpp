@@ -9,6 +9,8 @@ namespace d3dx {
 
 const ATLAS_GLYPH* GlyphAtlas::Find(std::uint32_t codePoint) const
 {
+    if (codePoint < DIRECT_CODE_POINTS)
+        return codePoint < m_Direct.size() ? m_Direct[codePoint] : nullptr;
     const auto found = m_Glyphs.find(codePoint);
     return found == m_Glyphs.end() ? nullptr : &found->second;
 }
@@ -70,7 +72,14 @@ const ATLAS_GLYPH& GlyphAtlas::Add(std::uint32_t codePoint, const GLYPH_BITMAP& 
             dirty.bottom = std::max(dirty.bottom, placed.bottom);
         }
     }
-    return m_Glyphs.emplace(codePoint, glyph).first->second;
+    // The map's elements stay where they are as it grows.
+    const ATLAS_GLYPH& added = m_Glyphs.emplace(codePoint, glyph).first->second;
+    if (codePoint < DIRECT_CODE_POINTS) {
+        if (m_Direct.empty())
+            m_Direct.resize(DIRECT_CODE_POINTS, nullptr);
+        m_Direct[codePoint] = &added;
+    }
+    return added;
 }
 
 } // namespace d3dx

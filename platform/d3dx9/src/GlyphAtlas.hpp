@@ -48,6 +48,9 @@ public:
 
 private:
     static constexpr UINT PADDING = 1;
+    // Code points below this are found by index: text looks each one up
+    // several times a draw.
+    static constexpr std::uint32_t DIRECT_CODE_POINTS = 0x800;
 
     bool Fits(const ATLAS_PAGE& page, UINT width, UINT height) const;
     UINT PageFor(UINT width, UINT height);
@@ -55,6 +58,7 @@ private:
     UINT m_PageSize;
     std::vector<ATLAS_PAGE> m_Pages;
     std::unordered_map<std::uint32_t, ATLAS_GLYPH> m_Glyphs;
+    std::vector<const ATLAS_GLYPH*> m_Direct;
 };
 
 } // namespace d3dx

@@ -65,6 +65,7 @@ TEXT_LAYOUT LayoutText(std::wstring_view text, const RECT* rect, DWORD format, i
     if (!rect)
         format = DT_NOCLIP;
     const std::vector<std::wstring_view> lines = SplitLines(text, (format & DT_SINGLELINE) != 0);
+    layout.quads.reserve(text.size());
     const LONG lineHeight = ascent + descent;
     const LONG blockHeight = lineHeight * static_cast<LONG>(lines.size());
 

@@ -1,6 +1,10 @@
 // Fonts: the character height from the size and the vertical 2D scale, the
 // weight and italics asked for, and a font released before every device reset
 // and made again after it for the resolution then in use.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "game/res/D3dFont.hpp"
 #include "tests/game/res/ResDeviceFixture.hpp"
 
@@ -34,8 +38,15 @@ TEST_F(D3dFontTest, TheHeightFollowsTheVerticalScale)
         std::int32_t size;
         std::int32_t height;
     };
-    // 12 x 1.28 = 15.36; 13 x 1.5 = 19.5 rounds up.
-    const CASE cases[] = {{1.0f, 12, 12}, {1.28f, 12, 15}, {1.5f, 13, 20}, {1.0f, -8, -8}};
+    // 12 x 1.28 = 15.36; 13 x 1.5 = 19.5 rounds up; the ends of the range saturate.
+    const CASE cases[] = {{1.0f, 12, 12},
+                          {1.28f, 12, 15},
+                          {1.5f, 13, 20},
+                          {1.0f, -8, -8},
+                          {1.0f, 0, 0},
+                          {1.28f, INT32_MAX, 2147483520},
+                          {1.0f, INT32_MIN, -2147483520},
+                          {2.0f, -1500000000, -2147483520}};
     for (const CASE& c : cases) {
         frame::g_2DScaleY = c.scale;
         EXPECT_EQ(res::D3dFont::GetPixelHeight(c.size), c.height) << c.scale << " x " << c.size;
@@ -72,6 +83,27 @@ TEST_F(D3dFontTest, MadeWithTheFaceWeightAndItalicsAskedFor)
 
     IResource::Unload(plain);
     EXPECT_EQ(plain->GetFont(), nullptr);
+}
+
+TEST_F(D3dFontTest, SizeZeroHasTheDefaultHeightAndSizesBeyondAnyFontFail)
+{
+    REQUIRE_LAYER(FontsWork(), "D3DXCreateFontW");
+    frame::g_2DScaleY = 1.0f;
+    auto* standard = new res::D3dFont(L"standard", L"", L"DejaVu Sans", 0, false, false);
+    standard->Load();
+    ASSERT_NE(standard->GetFont(), nullptr);
+    EXPECT_EQ(Desc(standard).Height, 0);
+    TEXTMETRICW tm{};
+    ASSERT_TRUE(standard->GetFont()->GetTextMetricsW(&tm));
+    EXPECT_GT(tm.tmHeight, 0);
+
+    for (std::int32_t size : {INT32_MIN, INT32_MAX}) {
+        auto* huge = new res::D3dFont(L"huge" + std::to_wstring(size), L"", L"DejaVu Sans", size, false, false);
+        const std::vector<std::wstring> lines = restest::ErrorLines([&] { huge->Load(); });
+        ASSERT_EQ(lines.size(), 3u) << "the DirectX result, the text, the load";
+        EXPECT_EQ(lines[1], L"Cannot create font. Name=DejaVu Sans, Size=" + std::to_wstring(size));
+        EXPECT_EQ(huge->GetFont(), nullptr);
+    }
 }
 
 TEST_F(D3dFontTest, ADeviceResetMakesTheFontAgainForTheNewScale)

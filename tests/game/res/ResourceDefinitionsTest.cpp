@@ -80,6 +80,9 @@ CubeTexture "Sky" "sky.dds";
 d3dxfont "Hud" "DejaVu Sans" 12;
 d3dxfont "Title" "DejaVu Serif" -20 bold italic bold;
 d3dxfont "Bold" "DejaVu Sans" 0x10 bold bold;
+d3dxfont "Standard" "DejaVu Sans" 0;
+d3dxfont "Least" "DejaVu Sans" -2147483648;
+d3dxfont "Most" "DejaVu Sans" +2147483647 italic;
 d3dxeffect "Bare" "water.fx";
 d3dxeffect "Empty" "water.fx" params { };
 d3dxeffect "Trailing" "water.fx" params { "Time", "WorldViewProj", };
@@ -138,6 +141,9 @@ Sound "Song" "Music\\song.ogg" SoundGroup = 3;
         {L"Hud", L"DejaVu Sans", 12, false, false},
         {L"Title", L"DejaVu Serif", -20, true, true},
         {L"Bold", L"DejaVu Sans", 16, true, false},
+        {L"Standard", L"DejaVu Sans", 0, false, false},
+        {L"Least", L"DejaVu Sans", INT32_MIN, false, false},
+        {L"Most", L"DejaVu Sans", INT32_MAX, false, true},
     };
     for (const FONT_CASE& c : fonts) {
         SCOPED_TRACE(c.name);
@@ -272,6 +278,8 @@ TEST_F(ResourceDefinitionsTest, EachFaultIsReportedAtItsToken)
         {"number where a string is expected", L"d3dxfont \"f\" 12 12;", L"Expected: String", 1, 14, 14},
         {"string where a number is expected", L"d3dxfont \"f\" \"Arial\" \"12\";", L"Expected: Integer number", 1, 22,
          22},
+        {"font size beyond 32 bits", L"d3dxfont \"f\" \"Arial\" -2147483649;",
+         L"Cannot convert tstring to signed integer number.", 1, 22, 22},
         {"font flags are case-sensitive", L"d3dxfont \"f\" \"Arial\" 12 bold Italic;", L"Expected symbol: ;", 1, 30,
          30},
         {"parameters without braces", L"d3dxeffect \"e\" \"e.fx\" params \"Time\";", L"Expected symbol: {", 1, 30,
