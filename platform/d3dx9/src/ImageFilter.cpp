@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include <d3dx9.h>
+
+#include "PixelFormat.hpp"
 
 namespace d3dx {
 
@@ -90,24 +93,52 @@ ARGB_IMAGE Bilinear(const ARGB_IMAGE& src, UINT width, UINT height)
     return dst;
 }
 
-// Halving both sides exactly, the common mip-level case: plain 2 x 2 means.
+// Halving both sides exactly, the common mip-level case: plain 2 x 2 means of
+// two source rows.
+void HalveRows(const std::uint32_t* r0, const std::uint32_t* r1, UINT width, std::uint32_t* out)
+{
+    for (UINT x = 0; x < width; ++x) {
+        const std::uint32_t a = r0[2 * x], b = r0[2 * x + 1], c = r1[2 * x], d = r1[2 * x + 1];
+        // Red and blue, then alpha and green, two channels at a time.
+        const std::uint32_t rb = ((a & 0x00FF00FF) + (b & 0x00FF00FF) + (c & 0x00FF00FF) + (d & 0x00FF00FF) +
+                                  0x00020002) >> 2 & 0x00FF00FF;
+        const std::uint32_t ag = (((a >> 8) & 0x00FF00FF) + ((b >> 8) & 0x00FF00FF) + ((c >> 8) & 0x00FF00FF) +
+                                  ((d >> 8) & 0x00FF00FF) + 0x00020002) >> 2 & 0x00FF00FF;
+        out[x] = rb | ag << 8;
+    }
+}
+
 ARGB_IMAGE Halve(const ARGB_IMAGE& src)
 {
     ARGB_IMAGE dst = MakeImage(src.width / 2, src.height / 2);
     for (UINT y = 0; y < dst.height; ++y) {
         const std::uint32_t* r0 = src.pixels.data() + static_cast<std::size_t>(2 * y) * src.width;
-        const std::uint32_t* r1 = r0 + src.width;
-        for (UINT x = 0; x < dst.width; ++x) {
-            const std::uint32_t a = r0[2 * x], b = r0[2 * x + 1], c = r1[2 * x], d = r1[2 * x + 1];
-            // Red and blue, then alpha and green, two channels at a time.
-            const std::uint32_t rb = ((a & 0x00FF00FF) + (b & 0x00FF00FF) + (c & 0x00FF00FF) + (d & 0x00FF00FF) +
-                                      0x00020002) >> 2 & 0x00FF00FF;
-            const std::uint32_t ag = (((a >> 8) & 0x00FF00FF) + ((b >> 8) & 0x00FF00FF) + ((c >> 8) & 0x00FF00FF) +
-                                      ((d >> 8) & 0x00FF00FF) + 0x00020002) >> 2 & 0x00FF00FF;
-            dst.pixels[static_cast<std::size_t>(y) * dst.width + x] = rb | ag << 8;
-        }
+        HalveRows(r0, r0 + src.width, dst.width, dst.pixels.data() + static_cast<std::size_t>(y) * dst.width);
     }
     return dst;
+}
+
+// The same from A8R8G8B8 or X8R8G8B8 texels kept as bytes, two rows at a time.
+ARGB_IMAGE HalveTexels(const SURFACE_BITS& src)
+{
+    ARGB_IMAGE dst = MakeImage(src.width / 2, src.height / 2);
+    const std::size_t rowBytes = static_cast<std::size_t>(src.width) * 4;
+    const std::uint32_t alpha = src.format == D3DFMT_X8R8G8B8 ? 0xFF000000 : 0;
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(src.width) * 2);
+    for (UINT y = 0; y < dst.height; ++y) {
+        std::memcpy(rows.data(), src.bits.data() + 2 * y * rowBytes, 2 * rowBytes);
+        if (alpha)
+            for (std::uint32_t& texel : rows)
+                texel |= alpha;
+        HalveRows(rows.data(), rows.data() + src.width, dst.width,
+                  dst.pixels.data() + static_cast<std::size_t>(y) * dst.width);
+    }
+    return dst;
+}
+
+bool IsAreaFilter(DWORD kind)
+{
+    return kind != D3DX_FILTER_NONE && kind != D3DX_FILTER_POINT && kind != D3DX_FILTER_LINEAR;
 }
 
 // The source pixels that destination pixel i covers along one axis, with the
@@ -203,6 +234,14 @@ ARGB_IMAGE Resample(const ARGB_IMAGE& source, UINT width, UINT height, DWORD fil
             return Halve(source);
         return Area(source, width, height);
     }
+}
+
+ARGB_IMAGE ResampleLevel(const SURFACE_BITS& level, UINT width, UINT height, DWORD filter)
+{
+    const bool argbBytes = level.format == D3DFMT_A8R8G8B8 || level.format == D3DFMT_X8R8G8B8;
+    if (argbBytes && IsAreaFilter(FilterKind(filter)) && level.width == 2 * width && level.height == 2 * height)
+        return HalveTexels(level);
+    return Resample(ToArgb(level), width, height, filter);
 }
 
 ARGB_IMAGE Crop(const ARGB_IMAGE& source, const RECT& rect)

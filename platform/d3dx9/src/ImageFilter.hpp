@@ -19,6 +19,9 @@ bool IsValidFilter(DWORD filter);
 // nearest pixel; LINEAR is bilinear; TRIANGLE, BOX and D3DX_DEFAULT average the
 // area each new pixel covers.
 ARGB_IMAGE Resample(const ARGB_IMAGE& source, UINT width, UINT height, DWORD filter);
+// The same for a level in any format the loaders read; A8R8G8B8 and X8R8G8B8
+// levels halved with an averaging filter are read where they are.
+ARGB_IMAGE ResampleLevel(const SURFACE_BITS& level, UINT width, UINT height, DWORD filter);
 
 // The rectangle's pixels; the caller has checked it lies inside the image.
 ARGB_IMAGE Crop(const ARGB_IMAGE& source, const RECT& rect);

@@ -49,9 +49,10 @@ TEST(TexturePlan, SizesLevelsAndFormatFromTheArguments)
         return d3dx::TEXTURE_REQUEST{w, h, mips, format, D3DX_DEFAULT, D3DX_DEFAULT, key};
     };
     const PLAN_CASE cases[] = {
-        {"defaults round up", Info(100, 30, 1, D3DFMT_A8R8G8B8), request(D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT,
-                                                                          D3DFMT_UNKNOWN, 0),
-         128, 32, 8, D3DFMT_A8R8G8B8},
+        {"defaults keep the file's size", Info(100, 30, 1, D3DFMT_A8R8G8B8),
+         request(D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_UNKNOWN, 0), 100, 30, 7, D3DFMT_A8R8G8B8},
+        {"a sprite sheet keeps its size", Info(300, 100, 1, D3DFMT_R8G8B8),
+         request(D3DX_DEFAULT, D3DX_DEFAULT, 1, D3DFMT_UNKNOWN, 0), 300, 100, 1, D3DFMT_X8R8G8B8},
         {"zero is default", Info(64, 64, 1, D3DFMT_A8R8G8B8), request(0, 0, 0, D3DFMT_UNKNOWN, 0), 64, 64, 7,
          D3DFMT_A8R8G8B8},
         {"mip-mapping off", Info(64, 64, 1, D3DFMT_A8R8G8B8), request(D3DX_DEFAULT, D3DX_DEFAULT, 1,
@@ -93,7 +94,8 @@ TEST(TexturePlan, FullChainIsFilteredDownFromTheImage)
     std::vector<std::uint32_t> pixels(9, 0xFF0000FF);
     pixels[4] = 0xFFFF0000;
     const d3dx::IMAGE_FILE file = ReadFile(EncodePng(pixels, 3, 3, 4));
-    const d3dx::TEXTURE_REQUEST request;
+    d3dx::TEXTURE_REQUEST request;
+    request.width = request.height = 4;
     const d3dx::TEXTURE_LAYOUT layout = d3dx::PlanTexture(file.info, request);
     ASSERT_EQ(layout.levels, 3u);
     const std::vector<d3dx::SURFACE_BITS> levels = d3dx::BuildLevels(file, 0, layout, request);
