@@ -232,3 +232,20 @@ TEST(StbImageChecks, DeclaredPixelsMustBeBackedByData)
         EXPECT_EQ(Read(c.file, false), c.reads ? D3D_OK : D3DXERR_INVALIDDATA);
     }
 }
+
+// A marker met inside the entropy-coded data ends it early; the decoder then
+// runs on zero bits and shifts past 32 bits, which the sanitized build must
+// let pass in stb_image (it is harmless there) while every other check stays.
+TEST(StbImageChecks, MarkersInsideTheEntropyCodedDataAreReadSafely)
+{
+    const Bytes jpeg = EncodeJpeg(Pattern(33, 17), 33, 17);
+    const std::size_t sos = FindMarker(jpeg, 0xDA);
+    ASSERT_LT(sos, jpeg.size());
+    for (std::size_t pos = sos + 14; pos + 2 < jpeg.size(); ++pos) {
+        Bytes damaged = jpeg;
+        const BYTE marker[] = {0x20, 0xFF, 0xDB};
+        damaged.insert(damaged.begin() + static_cast<std::ptrdiff_t>(pos), std::begin(marker), std::end(marker));
+        const HRESULT hr = Read(damaged, false);
+        ASSERT_TRUE(hr == D3D_OK || hr == D3DXERR_INVALIDDATA) << pos;
+    }
+}
