@@ -210,7 +210,9 @@ BENCHMARK(BM_TextureDdsDxt1)->Unit(benchmark::kMillisecond);
 
 // The whole PNG texture, full chain of levels included, against stb_image
 // decoding the same file to four channels, the two taken in turns so that both
-// see the same machine. The time is the texture's; "ratio" is texture time over
+// see the same machine. The decoding is timed the second time of two, so that
+// it finds the memory allocator as repeated decoding leaves it rather than as
+// the texture did. The time is the texture's; "ratio" is texture time over
 // decoding time.
 void BM_TexturePngAgainstDecoding(benchmark::State& state)
 {
@@ -222,13 +224,18 @@ void BM_TexturePngAgainstDecoding(benchmark::State& state)
     }
     const Bytes& png = Png();
     std::chrono::duration<double> decoding{}, loading{};
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+    const auto decode = [&png] {
         int width = 0, height = 0, channels = 0;
         stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height,
                                                 &channels, 4);
         benchmark::DoNotOptimize(pixels);
         stbi_image_free(pixels);
+        return pixels != nullptr;
+    };
+    for (auto _ : state) {
+        decode();
+        const Clock::time_point start = Clock::now();
+        const bool pixels = decode();
         const Clock::time_point decoded = Clock::now();
         IDirect3DTexture9* texture = nullptr;
         const HRESULT hr = D3DXCreateTextureFromFileInMemory(device, png.data(), static_cast<UINT>(png.size()),

@@ -94,17 +94,22 @@ ARGB_IMAGE Bilinear(const ARGB_IMAGE& src, UINT width, UINT height)
 }
 
 // Halving both sides exactly, the common mip-level case: plain 2 x 2 means of
-// two source rows.
+// two source rows. Two neighbouring pixels are taken as one 64-bit word and
+// summed two channels at a time: red and blue, then alpha and green, each in
+// a 16-bit lane.
 void HalveRows(const std::uint32_t* r0, const std::uint32_t* r1, UINT width, std::uint32_t* out)
 {
+    constexpr std::uint64_t LANES = 0x00FF00FF00FF00FF;
     for (UINT x = 0; x < width; ++x) {
-        const std::uint32_t a = r0[2 * x], b = r0[2 * x + 1], c = r1[2 * x], d = r1[2 * x + 1];
-        // Red and blue, then alpha and green, two channels at a time.
-        const std::uint32_t rb = ((a & 0x00FF00FF) + (b & 0x00FF00FF) + (c & 0x00FF00FF) + (d & 0x00FF00FF) +
-                                  0x00020002) >> 2 & 0x00FF00FF;
-        const std::uint32_t ag = (((a >> 8) & 0x00FF00FF) + ((b >> 8) & 0x00FF00FF) + ((c >> 8) & 0x00FF00FF) +
-                                  ((d >> 8) & 0x00FF00FF) + 0x00020002) >> 2 & 0x00FF00FF;
-        out[x] = rb | ag << 8;
+        std::uint64_t top, bottom;
+        std::memcpy(&top, r0 + 2 * x, 8);
+        std::memcpy(&bottom, r1 + 2 * x, 8);
+        std::uint64_t rb = (top & LANES) + (bottom & LANES);
+        std::uint64_t ag = (top >> 8 & LANES) + (bottom >> 8 & LANES);
+        rb += rb >> 32;
+        ag += ag >> 32;
+        out[x] = static_cast<std::uint32_t>((rb + 0x00020002) >> 2 & 0x00FF00FF) |
+                 static_cast<std::uint32_t>((ag + 0x00020002) >> 2 & 0x00FF00FF) << 8;
     }
 }
 

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "ImageFile.hpp"
 #include "StbImageChecks.hpp"
@@ -99,25 +98,26 @@ HRESULT ReadStbImageFile(const BYTE* data, std::size_t size, bool headerOnly, IM
         return D3DXERR_INVALIDDATA;
 
     int decodedWidth = 0, decodedHeight = 0, decodedChannels = 0;
-    const std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
-        stbi_load_from_memory(data, length, &decodedWidth, &decodedHeight, &decodedChannels, 4), stbi_image_free);
-    if (!rgba || decodedWidth != width || decodedHeight != height)
+    stbi_uc* decoded = stbi_load_from_memory(data, length, &decodedWidth, &decodedHeight, &decodedChannels, 4);
+    if (!decoded)
+        return D3DXERR_INVALIDDATA;
+    SURFACE_BITS level;
+    level.bits = TexelBytes::Adopt(decoded, static_cast<std::size_t>(decodedWidth) * decodedHeight * 4,
+                                   stbi_image_free);
+    if (decodedWidth != width || decodedHeight != height)
         return D3DXERR_INVALIDDATA;
     // Red and blue change places: R, G, B, A bytes become the B, G, R, A of
     // 0xAARRGGBB words.
-    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
-    for (std::size_t i = 0; i < bytes; i += 4) {
-        std::uint32_t texel;
-        std::memcpy(&texel, rgba.get() + i, 4);
-        texel = (texel & 0xFF00FF00) | (texel >> 16 & 0xFF) | (texel & 0xFF) << 16;
-        std::memcpy(rgba.get() + i, &texel, 4);
+    for (BYTE* texel = level.bits.begin(); texel != level.bits.end(); texel += 4) {
+        std::uint32_t value;
+        std::memcpy(&value, texel, 4);
+        value = (value & 0xFF00FF00) | (value >> 16 & 0xFF) | (value & 0xFF) << 16;
+        std::memcpy(texel, &value, 4);
     }
-    SURFACE_BITS level;
     level.width = image.info.Width;
     level.height = image.info.Height;
     // stb_image gives alpha 255 to files without it, as X8R8G8B8 asks.
     level.format = decodedChannels == 1 || decodedChannels == 3 ? D3DFMT_X8R8G8B8 : D3DFMT_A8R8G8B8;
-    level.bits.assign(rgba.get(), rgba.get() + bytes);
     image.surfaces.push_back(std::move(level));
     return D3D_OK;
 }
