@@ -1,6 +1,5 @@
 // PNG, JPEG, BMP and TGA files through stb_image, built here with only those
 // four decoders and private symbols.
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
