@@ -76,9 +76,11 @@ HRESULT MakeLevels(const IMAGE_FILE& file, UINT face, const TEXTURE_LAYOUT& layo
                    const LevelSink& take)
 {
     // The level above as pixels, made only when a level is filtered from it;
-    // otherwise the file's level it was taken from.
+    // otherwise its texels in the layout's format: the file's level it was
+    // taken from, or the one halved from the level above it.
     std::optional<ARGB_IMAGE> above;
     const SURFACE_BITS* aboveBits = nullptr;
+    std::optional<SURFACE_BITS> halved;
     for (UINT level = 0; level < layout.levels; ++level) {
         const UINT width = std::max(layout.width >> level, 1u), height = std::max(layout.height >> level, 1u);
         const SURFACE_BITS* fileLevel = nullptr;
@@ -106,7 +108,16 @@ HRESULT MakeLevels(const IMAGE_FILE& file, UINT face, const TEXTURE_LAYOUT& layo
         } else if (above) {
             pixels = Resample(*above, width, height, GenerationFilter(request.mipFilter));
         } else {
-            pixels = ResampleLevel(*aboveBits, width, height, GenerationFilter(request.mipFilter));
+            SURFACE_BITS half;
+            if (HalveLevel(*aboveBits, width, height, GenerationFilter(request.mipFilter), half)) {
+                const HRESULT hr = take(level, half);
+                if (FAILED(hr))
+                    return hr;
+                halved = std::move(half);
+                aboveBits = &*halved;
+                continue;
+            }
+            pixels = Resample(ToArgb(*aboveBits), width, height, GenerationFilter(request.mipFilter));
         }
         const HRESULT hr = take(level, FromArgb(pixels, layout.format));
         if (FAILED(hr))

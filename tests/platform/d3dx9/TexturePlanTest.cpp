@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ImageFilter.hpp"
 #include "PixelFormat.hpp"
 #include "TestImages.hpp"
 #include "TexturePlan.hpp"
@@ -177,5 +178,40 @@ TEST(TexturePlan, ConvertsToTheNamedFormats)
         EXPECT_EQ(levels[0].bits.size(), d3dx::SurfaceSize(format, 4, 4));
         for (std::uint32_t p : Pixels(levels[0]))
             EXPECT_EQ(p, 0xFFFF0000u);
+    }
+}
+
+// Levels halved straight from the texels above them are the 2 x 2 means an
+// ARGB resampling gives; X8R8G8B8's unused byte, whatever the file holds, comes
+// out as ones.
+TEST(TexturePlan, HalvedLevelsAreTheMeansOfTheLevelAbove)
+{
+    std::vector<std::uint32_t> pixels = Pattern(8, 4);
+    pixels[0] = 0x10FF0000;
+    pixels[1] = 0x30000000;
+    pixels[8] = 0x500000FF;
+    pixels[9] = 0x70FFFFFF;
+    const d3dx::IMAGE_FILE rgba = ReadFile(EncodePng(pixels, 8, 4, 4));
+    std::vector<std::uint32_t> unusedZero = Pattern(8, 4);
+    for (std::uint32_t& p : unusedZero)
+        p &= 0x00FFFFFF;
+    const d3dx::IMAGE_FILE x8 = ReadFile(Dds(DdsMaskSpec(8, 4, 0x40, 32, 0xFF0000, 0xFF00, 0xFF, 0), ArgbBytes(unusedZero)));
+    for (const d3dx::IMAGE_FILE* file : {&rgba, &x8}) {
+        const d3dx::TEXTURE_REQUEST request;
+        const d3dx::TEXTURE_LAYOUT layout = d3dx::PlanTexture(file->info, request);
+        const std::vector<d3dx::SURFACE_BITS> levels = d3dx::BuildLevels(*file, 0, layout, request);
+        ASSERT_EQ(levels.size(), 4u);
+        for (std::size_t level = 1; level < levels.size(); ++level) {
+            SCOPED_TRACE(level);
+            EXPECT_EQ(levels[level].format, layout.format);
+            const d3dx::ARGB_IMAGE expected = d3dx::Resample(d3dx::ToArgb(levels[level - 1]), levels[level].width,
+                                                             levels[level].height, D3DX_FILTER_BOX);
+            EXPECT_EQ(Pixels(levels[level]), expected.pixels);
+        }
+        if (file == &rgba)
+            EXPECT_EQ(Pixels(levels[1])[0], 0x40804080u);
+        else
+            for (std::size_t i = 0; i < levels[1].bits.size(); i += 4)
+                EXPECT_EQ(levels[1].bits.data()[i + 3], 0xFF) << i;
     }
 }
