@@ -1,6 +1,7 @@
 // Loading 2048 x 2048 PNG and DDS files (decoding and the texture's levels
-// alone, and whole textures through the device), and drawing 2,000 short
-// strings a frame through ID3DXFont against one batch of the same picture.
+// alone, and whole textures through the device, a PNG texture also against
+// stb_image's decoding alone), and drawing 2,000 short strings a frame through
+// ID3DXFont against one batch of the same picture.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +22,22 @@
 #include "TextLayout.hpp"
 #include "TexturePlan.hpp"
 
+// The decoder the layer uses, built the same way, as the floor of the PNG
+// texture.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_NO_STDIO
+#define STBI_NO_FAILURE_STRINGS
+#define STBI_ONLY_PNG
+#define STBI_MAX_DIMENSIONS 16384
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
 using namespace d3dxtest;
 
 namespace {
@@ -28,19 +45,38 @@ namespace {
 constexpr UINT SIDE = 2048;
 constexpr int STRINGS = 2000;
 
-// Smooth colour with some grain, so PNG compresses as a photograph would.
+// Smooth gradients with soft blotches and a little grain, so PNG compresses
+// as a photograph or a painted texture would.
 std::vector<std::uint32_t> Picture()
 {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(SIDE) * SIDE);
+    // Value noise: a coarse lattice of random values, bilinearly blended.
+    constexpr UINT CELL = 64, LATTICE = SIDE / CELL + 1;
     std::uint32_t seed = 2463534242u;
+    const auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return seed;
+    };
+    std::vector<int> lattice(LATTICE * LATTICE);
+    for (int& v : lattice)
+        v = static_cast<int>(next() % 64);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(SIDE) * SIDE);
     for (UINT y = 0; y < SIDE; ++y) {
+        const UINT cy = y / CELL, fy = y % CELL;
         for (UINT x = 0; x < SIDE; ++x) {
-            seed ^= seed << 13;
-            seed ^= seed >> 17;
-            seed ^= seed << 5;
-            const std::uint32_t grain = seed & 15;
-            pixels[static_cast<std::size_t>(y) * SIDE + x] = 0xFF000000 | ((x / 8 + grain) & 255) << 16 |
-                                                             ((y / 8 + grain) & 255) << 8 | (((x + y) / 16) & 255);
+            const UINT cx = x / CELL, fx = x % CELL;
+            const int top = lattice[cy * LATTICE + cx] * static_cast<int>(CELL - fx) +
+                            lattice[cy * LATTICE + cx + 1] * static_cast<int>(fx);
+            const int bottom = lattice[(cy + 1) * LATTICE + cx] * static_cast<int>(CELL - fx) +
+                               lattice[(cy + 1) * LATTICE + cx + 1] * static_cast<int>(fx);
+            const int blotch = (top * static_cast<int>(CELL - fy) + bottom * static_cast<int>(fy)) /
+                               static_cast<int>(CELL * CELL);
+            const int grain = static_cast<int>(next() % 4);
+            const auto channel = [&](int ramp) { return static_cast<std::uint32_t>((ramp + blotch + grain) & 255); };
+            pixels[static_cast<std::size_t>(y) * SIDE + x] = 0xFF000000 | channel(static_cast<int>(x / 12)) << 16 |
+                                                             channel(static_cast<int>(y / 12)) << 8 |
+                                                             channel(static_cast<int>((x + y) / 24));
         }
     }
     return pixels;
@@ -177,6 +213,53 @@ void BM_TexturePng(benchmark::State& state) { LoadTexture(state, Png()); }
 void BM_TextureDdsDxt1(benchmark::State& state) { LoadTexture(state, DxtDds()); }
 BENCHMARK(BM_TexturePng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextureDdsDxt1)->Unit(benchmark::kMillisecond);
+
+// The whole PNG texture, full chain of levels included, against stb_image
+// decoding the same file to four channels, the two taken in turns so that both
+// see the same machine. The decoding is timed the second time of two, so that
+// it finds the memory allocator as repeated decoding leaves it rather than as
+// the texture did. The time is the texture's; "ratio" is texture time over
+// decoding time.
+void BM_TexturePngAgainstDecoding(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    IDirect3DDevice9* device = Device::Get().device;
+    if (!device) {
+        state.SkipWithError("no Direct3D 9 device");
+        return;
+    }
+    const Bytes& png = Png();
+    std::chrono::duration<double> decoding{}, loading{};
+    const auto decode = [&png] {
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height,
+                                                &channels, 4);
+        benchmark::DoNotOptimize(pixels);
+        stbi_image_free(pixels);
+        return pixels != nullptr;
+    };
+    for (auto _ : state) {
+        decode();
+        const Clock::time_point start = Clock::now();
+        const bool pixels = decode();
+        const Clock::time_point decoded = Clock::now();
+        IDirect3DTexture9* texture = nullptr;
+        const HRESULT hr = D3DXCreateTextureFromFileInMemory(device, png.data(), static_cast<UINT>(png.size()),
+                                                             &texture);
+        if (FAILED(hr) || !pixels) {
+            state.SkipWithError("the PNG makes no texture");
+            return;
+        }
+        texture->Release();
+        const Clock::time_point loaded = Clock::now();
+        decoding += decoded - start;
+        loading += loaded - decoded;
+        state.SetIterationTime(std::chrono::duration<double>(loaded - decoded).count());
+    }
+    state.counters["decode_ms"] = 1000 * decoding.count() / static_cast<double>(state.iterations());
+    state.counters["ratio"] = loading.count() / decoding.count();
+}
+BENCHMARK(BM_TexturePngAgainstDecoding)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
 
 std::vector<std::wstring> Captions()
 {

@@ -65,9 +65,9 @@ HRESULT WINAPI D3DXLoadSurfaceFromMemory(LPDIRECT3DSURFACE9 pDestSurface, CONST 
                                          UINT SrcPitch, CONST PALETTEENTRY* pSrcPalette, CONST RECT* pSrcRect,
                                          DWORD Filter, D3DCOLOR ColorKey);
 
-// Width and height D3DX_DEFAULT (or 0) take the file's size rounded up to powers
-// of two, the image scaled with Filter; D3DX_DEFAULT_NONPOW2 and D3DX_FROM_FILE
-// keep the file's size. MipLevels D3DX_DEFAULT (or 0) make a full chain;
+// Width and height D3DX_DEFAULT (or 0), D3DX_DEFAULT_NONPOW2 and D3DX_FROM_FILE
+// keep the file's size (the device takes any size); other sizes scale the image
+// with Filter. MipLevels D3DX_DEFAULT (or 0) make a full chain;
 // levels the file does not hold are filtered down with MipFilter. Format
 // D3DFMT_UNKNOWN (or D3DFMT_FROM_FILE) keeps the file's format, with an alpha
 // channel added when a colour key is given.

@@ -19,7 +19,8 @@ struct IMAGE_FILE {
     D3DXIMAGE_INFO info{};
     // Face after face (one face, or the six of a cube map in D3DCUBEMAP_FACES
     // order), each with info.MipLevels levels. Stored in info.Format, except
-    // images decoded by stb_image, which are kept as A8R8G8B8.
+    // images decoded by stb_image, which are kept as A8R8G8B8, or X8R8G8B8
+    // when the file has no alpha.
     std::vector<SURFACE_BITS> surfaces;
 
     UINT FaceCount() const { return info.ResourceType == D3DRTYPE_CUBETEXTURE ? 6 : 1; }

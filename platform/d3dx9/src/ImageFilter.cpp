@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include <d3dx9.h>
 
@@ -90,24 +91,41 @@ ARGB_IMAGE Bilinear(const ARGB_IMAGE& src, UINT width, UINT height)
     return dst;
 }
 
-// Halving both sides exactly, the common mip-level case: plain 2 x 2 means.
-ARGB_IMAGE Halve(const ARGB_IMAGE& src)
+// Halving both sides exactly, the common mip-level case: plain 2 x 2 means of
+// two source rows of 0xAARRGGBB words, into a row of them, all as bytes. Two
+// neighbouring pixels are taken as one 64-bit word and summed two channels at
+// a time: red and blue, then alpha and green, each in a 16-bit lane. alpha is
+// or-ed into every result.
+void HalveRows(const BYTE* r0, const BYTE* r1, UINT width, std::uint32_t alpha, BYTE* out)
 {
-    ARGB_IMAGE dst = MakeImage(src.width / 2, src.height / 2);
-    for (UINT y = 0; y < dst.height; ++y) {
-        const std::uint32_t* r0 = src.pixels.data() + static_cast<std::size_t>(2 * y) * src.width;
-        const std::uint32_t* r1 = r0 + src.width;
-        for (UINT x = 0; x < dst.width; ++x) {
-            const std::uint32_t a = r0[2 * x], b = r0[2 * x + 1], c = r1[2 * x], d = r1[2 * x + 1];
-            // Red and blue, then alpha and green, two channels at a time.
-            const std::uint32_t rb = ((a & 0x00FF00FF) + (b & 0x00FF00FF) + (c & 0x00FF00FF) + (d & 0x00FF00FF) +
-                                      0x00020002) >> 2 & 0x00FF00FF;
-            const std::uint32_t ag = (((a >> 8) & 0x00FF00FF) + ((b >> 8) & 0x00FF00FF) + ((c >> 8) & 0x00FF00FF) +
-                                      ((d >> 8) & 0x00FF00FF) + 0x00020002) >> 2 & 0x00FF00FF;
-            dst.pixels[static_cast<std::size_t>(y) * dst.width + x] = rb | ag << 8;
-        }
+    constexpr std::uint64_t LANES = 0x00FF00FF00FF00FF;
+    for (std::size_t x = 0; x < width; ++x) {
+        std::uint64_t top, bottom;
+        std::memcpy(&top, r0 + 8 * x, 8);
+        std::memcpy(&bottom, r1 + 8 * x, 8);
+        std::uint64_t rb = (top & LANES) + (bottom & LANES);
+        std::uint64_t ag = (top >> 8 & LANES) + (bottom >> 8 & LANES);
+        rb += rb >> 32;
+        ag += ag >> 32;
+        const std::uint32_t mean = static_cast<std::uint32_t>((rb + 0x00020002) >> 2 & 0x00FF00FF) |
+                                   static_cast<std::uint32_t>((ag + 0x00020002) >> 2 & 0x00FF00FF) << 8 | alpha;
+        std::memcpy(out + 4 * x, &mean, 4);
     }
-    return dst;
+}
+
+// width x height pixels at source into half as many each way at target.
+void Halve(const BYTE* source, UINT width, UINT height, std::uint32_t alpha, BYTE* target)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    for (UINT y = 0; y < height / 2; ++y) {
+        const BYTE* r0 = source + 2 * y * rowBytes;
+        HalveRows(r0, r0 + rowBytes, width / 2, alpha, target + y * (rowBytes / 2));
+    }
+}
+
+bool IsAreaFilter(DWORD kind)
+{
+    return kind != D3DX_FILTER_NONE && kind != D3DX_FILTER_POINT && kind != D3DX_FILTER_LINEAR;
 }
 
 // The source pixels that destination pixel i covers along one axis, with the
@@ -199,10 +217,29 @@ ARGB_IMAGE Resample(const ARGB_IMAGE& source, UINT width, UINT height, DWORD fil
     case D3DX_FILTER_LINEAR:
         return Bilinear(source, width, height);
     default:
-        if (source.width == 2 * width && source.height == 2 * height)
-            return Halve(source);
+        if (source.width == 2 * width && source.height == 2 * height) {
+            ARGB_IMAGE half = MakeImage(width, height);
+            Halve(reinterpret_cast<const BYTE*>(source.pixels.data()), source.width, source.height, 0,
+                  reinterpret_cast<BYTE*>(half.pixels.data()));
+            return half;
+        }
         return Area(source, width, height);
     }
+}
+
+bool HalveLevel(const SURFACE_BITS& level, UINT width, UINT height, DWORD filter, SURFACE_BITS& half)
+{
+    const bool argbBytes = level.format == D3DFMT_A8R8G8B8 || level.format == D3DFMT_X8R8G8B8;
+    if (!argbBytes || !IsAreaFilter(FilterKind(filter)) || level.width != 2 * width || level.height != 2 * height)
+        return false;
+    half.width = width;
+    half.height = height;
+    half.format = level.format;
+    half.bits.resize(static_cast<std::size_t>(width) * height * 4);
+    // X8R8G8B8's unused byte averages to anything; it is written as ones.
+    Halve(level.bits.data(), level.width, level.height, level.format == D3DFMT_X8R8G8B8 ? 0xFF000000 : 0,
+          half.bits.data());
+    return true;
 }
 
 ARGB_IMAGE Crop(const ARGB_IMAGE& source, const RECT& rect)

@@ -19,6 +19,10 @@ bool IsValidFilter(DWORD filter);
 // nearest pixel; LINEAR is bilinear; TRIANGLE, BOX and D3DX_DEFAULT average the
 // area each new pixel covers.
 ARGB_IMAGE Resample(const ARGB_IMAGE& source, UINT width, UINT height, DWORD filter);
+// The same for an A8R8G8B8 or X8R8G8B8 level halved exactly with an averaging
+// filter, texel for texel as Resample would make it, in the level's format;
+// false, with half untouched, for any other level, size or filter.
+bool HalveLevel(const SURFACE_BITS& level, UINT width, UINT height, DWORD filter, SURFACE_BITS& half);
 
 // The rectangle's pixels; the caller has checked it lies inside the image.
 ARGB_IMAGE Crop(const ARGB_IMAGE& source, const RECT& rect);

@@ -6,6 +6,8 @@
 
 #include <d3d9.h>
 
+#include "TexelBytes.hpp"
+
 namespace d3dx {
 
 // Pixels as 0xAARRGGBB words, row after row, no gaps.
@@ -21,7 +23,7 @@ struct SURFACE_BITS {
     UINT width = 0;
     UINT height = 0;
     D3DFORMAT format = D3DFMT_UNKNOWN;
-    std::vector<BYTE> bits;
+    TexelBytes bits;
 };
 
 } // namespace d3dx

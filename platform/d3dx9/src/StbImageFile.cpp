@@ -1,10 +1,11 @@
 // PNG, JPEG, BMP and TGA files through stb_image, built here with only those
 // four decoders and private symbols.
-#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "ImageFile.hpp"
+#include "StbImageChecks.hpp"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -36,52 +37,6 @@ bool IsJpeg(const BYTE* data, std::size_t size)
     while (pos < size && data[pos] == 0xFF)
         ++pos;
     return pos > 0 && pos < size && data[pos] == 0xD8;
-}
-
-std::size_t Read16(const BYTE* p)
-{
-    return static_cast<std::size_t>(p[0]) << 8 | p[1];
-}
-
-// stb_image 2.27 builds a Huffman table from a DHT segment without checking
-// that its codes number at most 256, and writes past the table when they do.
-// Walks the markers as stb_image does (skipping bytes between segments and the
-// entropy-coded data after each scan) and refuses such tables.
-bool JpegTablesAreSound(const BYTE* data, std::size_t size)
-{
-    std::size_t pos = 0;
-    while (pos + 1 < size) {
-        if (data[pos] != 0xFF || data[pos + 1] == 0xFF) {
-            ++pos;
-            continue;
-        }
-        const BYTE marker = data[pos + 1];
-        pos += 2;
-        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
-            continue;
-        if (marker == 0xD9 || pos + 2 > size)
-            return true;
-        const std::size_t length = Read16(data + pos);
-        if (marker == 0xC4) {
-            std::size_t table = pos + 2;
-            const std::size_t end = std::min(pos + length, size);
-            while (table + 17 <= end) {
-                std::size_t codes = 0;
-                for (std::size_t i = 1; i <= 16; ++i)
-                    codes += data[table + i];
-                if (codes > 256)
-                    return false;
-                table += 17 + codes;
-            }
-        }
-        pos += length;
-        if (marker == 0xDA) {
-            while (pos + 1 < size && !(data[pos] == 0xFF && data[pos + 1] != 0x00 &&
-                                       !(data[pos + 1] >= 0xD0 && data[pos + 1] <= 0xD7)))
-                ++pos;
-        }
-    }
-    return true;
 }
 
 D3DXIMAGE_FILEFORMAT FileFormat(const BYTE* data, std::size_t size)
@@ -119,6 +74,7 @@ HRESULT ReadStbImageFile(const BYTE* data, std::size_t size, bool headerOnly, IM
 {
     if (size > static_cast<std::size_t>(INT_MAX))
         return D3DXERR_INVALIDDATA;
+    // Before stb_image reads any table.
     if (IsJpeg(data, size) && !JpegTablesAreSound(data, size))
         return D3DXERR_INVALIDDATA;
     const int length = static_cast<int>(size);
@@ -137,29 +93,30 @@ HRESULT ReadStbImageFile(const BYTE* data, std::size_t size, bool headerOnly, IM
     if (headerOnly)
         return D3D_OK;
 
+    if (!PixelsAreBackedByData(image.info.ImageFileFormat, data, size, image.info.Width, image.info.Height))
+        return D3DXERR_INVALIDDATA;
+
     int decodedWidth = 0, decodedHeight = 0, decodedChannels = 0;
-    stbi_uc* rgba = stbi_load_from_memory(data, length, &decodedWidth, &decodedHeight, &decodedChannels, 4);
-    if (!rgba)
+    stbi_uc* decoded = stbi_load_from_memory(data, length, &decodedWidth, &decodedHeight, &decodedChannels, 4);
+    if (!decoded)
         return D3DXERR_INVALIDDATA;
-    if (decodedWidth != width || decodedHeight != height) {
-        stbi_image_free(rgba);
-        return D3DXERR_INVALIDDATA;
-    }
     SURFACE_BITS level;
+    level.bits = TexelBytes::Adopt(decoded, static_cast<std::size_t>(decodedWidth) * decodedHeight * 4,
+                                   stbi_image_free);
+    if (decodedWidth != width || decodedHeight != height)
+        return D3DXERR_INVALIDDATA;
+    // Red and blue change places: R, G, B, A bytes become the B, G, R, A of
+    // 0xAARRGGBB words.
+    for (BYTE* texel = level.bits.begin(); texel != level.bits.end(); texel += 4) {
+        std::uint32_t value;
+        std::memcpy(&value, texel, 4);
+        value = (value & 0xFF00FF00) | (value >> 16 & 0xFF) | (value & 0xFF) << 16;
+        std::memcpy(texel, &value, 4);
+    }
     level.width = image.info.Width;
     level.height = image.info.Height;
-    level.format = D3DFMT_A8R8G8B8;
-    const std::size_t count = static_cast<std::size_t>(width) * height;
-    level.bits.resize(count * 4);
-    for (std::size_t i = 0; i < count; ++i) {
-        const stbi_uc* p = rgba + 4 * i;
-        BYTE* out = level.bits.data() + 4 * i;
-        out[0] = p[2];
-        out[1] = p[1];
-        out[2] = p[0];
-        out[3] = p[3];
-    }
-    stbi_image_free(rgba);
+    // stb_image gives alpha 255 to files without it, as X8R8G8B8 asks.
+    level.format = decodedChannels == 1 || decodedChannels == 3 ? D3DFMT_X8R8G8B8 : D3DFMT_A8R8G8B8;
     image.surfaces.push_back(std::move(level));
     return D3D_OK;
 }

@@ -25,29 +25,31 @@ HRESULT CopyToLocked(const SURFACE_BITS& bits, const D3DLOCKED_RECT& locked)
     return D3D_OK;
 }
 
-// Copies each level into the one lock (level, locked rectangle) gives.
+// Makes the face's levels one at a time, each copied into the one lock
+// (level, locked rectangle) gives, so that only the level being made and the
+// one it is filtered from are held.
 template <class Lock, class Unlock>
-HRESULT FillLevels(const std::vector<SURFACE_BITS>& levels, UINT levelCount, Lock lock, Unlock unlock)
+HRESULT FillLevels(const IMAGE_FILE& file, UINT face, const TEXTURE_LAYOUT& layout, const TEXTURE_REQUEST& request,
+                   UINT levelCount, Lock lock, Unlock unlock)
 {
-    const UINT count = std::min<UINT>(levelCount, static_cast<UINT>(levels.size()));
-    for (UINT level = 0; level < count; ++level) {
+    TEXTURE_LAYOUT made = layout;
+    made.levels = std::min(layout.levels, levelCount);
+    return MakeLevels(file, face, made, request, [&](UINT level, const SURFACE_BITS& bits) {
         D3DLOCKED_RECT locked;
         HRESULT hr = lock(level, &locked);
         if (FAILED(hr))
             return hr;
-        hr = CopyToLocked(levels[level], locked);
+        hr = CopyToLocked(bits, locked);
         const HRESULT unlocked = unlock(level);
-        if (FAILED(hr) || FAILED(unlocked))
-            return FAILED(hr) ? hr : unlocked;
-    }
-    return D3D_OK;
+        return FAILED(hr) ? hr : unlocked;
+    });
 }
 
 HRESULT FillTexture(IDirect3DTexture9* texture, const IMAGE_FILE& file, const TEXTURE_LAYOUT& layout,
                     const TEXTURE_REQUEST& request)
 {
     return FillLevels(
-        BuildLevels(file, 0, layout, request), texture->GetLevelCount(),
+        file, 0, layout, request, texture->GetLevelCount(),
         [texture](UINT level, D3DLOCKED_RECT* locked) { return texture->LockRect(level, locked, nullptr, 0); },
         [texture](UINT level) { return texture->UnlockRect(level); });
 }
@@ -58,7 +60,7 @@ HRESULT FillCubeTexture(IDirect3DCubeTexture9* texture, const IMAGE_FILE& file, 
     for (UINT index = 0; index < 6; ++index) {
         const auto face = static_cast<D3DCUBEMAP_FACES>(index);
         const HRESULT hr = FillLevels(
-            BuildLevels(file, index, layout, request), texture->GetLevelCount(),
+            file, index, layout, request, texture->GetLevelCount(),
             [texture, face](UINT level, D3DLOCKED_RECT* locked) {
                 return texture->LockRect(face, level, locked, nullptr, 0);
             },

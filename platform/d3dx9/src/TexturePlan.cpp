@@ -10,11 +10,11 @@ namespace d3dx {
 
 namespace {
 
+// The device takes textures of any size, so the defaults keep the file's.
 UINT PlanSide(UINT requested, UINT fileSide)
 {
-    if (requested == 0 || requested == D3DX_DEFAULT)
-        return NextPowerOfTwo(fileSide);
-    if (requested == D3DX_DEFAULT_NONPOW2 || requested == D3DX_FROM_FILE)
+    if (requested == 0 || requested == D3DX_DEFAULT || requested == D3DX_DEFAULT_NONPOW2 ||
+        requested == D3DX_FROM_FILE)
         return fileSide;
     return requested;
 }
@@ -72,14 +72,15 @@ TEXTURE_LAYOUT PlanTexture(const D3DXIMAGE_INFO& info, const TEXTURE_REQUEST& re
     return layout;
 }
 
-std::vector<SURFACE_BITS> BuildLevels(const IMAGE_FILE& file, UINT face, const TEXTURE_LAYOUT& layout,
-                                      const TEXTURE_REQUEST& request)
+HRESULT MakeLevels(const IMAGE_FILE& file, UINT face, const TEXTURE_LAYOUT& layout, const TEXTURE_REQUEST& request,
+                   const LevelSink& take)
 {
-    std::vector<SURFACE_BITS> levels;
-    levels.reserve(layout.levels);
-    // The level above as pixels, decoded only when a level is filtered from it.
+    // The level above as pixels, made only when a level is filtered from it;
+    // otherwise its texels in the layout's format: the file's level it was
+    // taken from, or the one halved from the level above it.
     std::optional<ARGB_IMAGE> above;
     const SURFACE_BITS* aboveBits = nullptr;
+    std::optional<SURFACE_BITS> halved;
     for (UINT level = 0; level < layout.levels; ++level) {
         const UINT width = std::max(layout.width >> level, 1u), height = std::max(layout.height >> level, 1u);
         const SURFACE_BITS* fileLevel = nullptr;
@@ -89,7 +90,9 @@ std::vector<SURFACE_BITS> BuildLevels(const IMAGE_FILE& file, UINT face, const T
                 fileLevel = &candidate;
         }
         if (fileLevel && fileLevel->format == layout.format && request.colorKey == 0) {
-            levels.push_back(*fileLevel);
+            const HRESULT hr = take(level, *fileLevel);
+            if (FAILED(hr))
+                return hr;
             above.reset();
             aboveBits = fileLevel;
             continue;
@@ -102,14 +105,37 @@ std::vector<SURFACE_BITS> BuildLevels(const IMAGE_FILE& file, UINT face, const T
             pixels = ToArgb(file.Level(face, 0));
             ApplyColorKey(pixels, request.colorKey);
             pixels = Resample(pixels, width, height, request.filter);
-        } else {
-            if (!above)
-                above = ToArgb(*aboveBits);
+        } else if (above) {
             pixels = Resample(*above, width, height, GenerationFilter(request.mipFilter));
+        } else {
+            SURFACE_BITS half;
+            if (HalveLevel(*aboveBits, width, height, GenerationFilter(request.mipFilter), half)) {
+                const HRESULT hr = take(level, half);
+                if (FAILED(hr))
+                    return hr;
+                halved = std::move(half);
+                aboveBits = &*halved;
+                continue;
+            }
+            pixels = Resample(ToArgb(*aboveBits), width, height, GenerationFilter(request.mipFilter));
         }
-        levels.push_back(FromArgb(pixels, layout.format));
+        const HRESULT hr = take(level, FromArgb(pixels, layout.format));
+        if (FAILED(hr))
+            return hr;
         above = std::move(pixels);
     }
+    return D3D_OK;
+}
+
+std::vector<SURFACE_BITS> BuildLevels(const IMAGE_FILE& file, UINT face, const TEXTURE_LAYOUT& layout,
+                                      const TEXTURE_REQUEST& request)
+{
+    std::vector<SURFACE_BITS> levels;
+    levels.reserve(layout.levels);
+    MakeLevels(file, face, layout, request, [&levels](UINT, const SURFACE_BITS& bits) {
+        levels.push_back(bits);
+        return D3D_OK;
+    });
     return levels;
 }
 

@@ -2,6 +2,7 @@
 // takes (sizes, levels, format, filters, colour key), and its levels' texels.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <d3dx9.h>
@@ -36,11 +37,19 @@ D3DFORMAT FallbackFormat(D3DFORMAT format);
 
 TEXTURE_LAYOUT PlanTexture(const D3DXIMAGE_INFO& info, const TEXTURE_REQUEST& request);
 
-// The layout's levels for one face of the file: levels the file holds at the
-// right size are taken from it (their texels untouched when neither the format
-// nor a colour key asks for a change); level 0 is otherwise scaled from the
-// file's first level with the filter, and each further level filtered down
-// from the one above with the mip filter.
+// Takes one level (its index and texels, valid during the call); a failure
+// stops the levels.
+using LevelSink = std::function<HRESULT(UINT level, const SURFACE_BITS& bits)>;
+
+// Gives take the layout's levels for one face of the file, largest first, one
+// at a time: levels the file holds at the right size are taken from it (passed
+// as they are when neither the format nor a colour key asks for a change);
+// level 0 is otherwise scaled from the file's first level with the filter, and
+// each further level filtered down from the one above with the mip filter.
+// D3D_OK, or take's failure.
+HRESULT MakeLevels(const IMAGE_FILE& file, UINT face, const TEXTURE_LAYOUT& layout, const TEXTURE_REQUEST& request,
+                   const LevelSink& take);
+// The same levels, all at once.
 std::vector<SURFACE_BITS> BuildLevels(const IMAGE_FILE& file, UINT face, const TEXTURE_LAYOUT& layout,
                                       const TEXTURE_REQUEST& request);
 

@@ -72,7 +72,7 @@ TEST_F(D3dTextureTest, MadeOnFirstUseWithTheSizeAndLevelsAskedFor)
     const CASE cases[] = {
         {"a full chain", L"wall.tga", false, 8, 4, 4},
         {"one level", L"wall.tga", true, 8, 4, 1},
-        {"sides rounded up to powers of two", L"odd.tga", false, 8, 4, 4},
+        {"the file's own sides, not powers of two", L"odd.tga", false, 5, 3, 3},
         {"an absolute name from disk", (m_Data / "wall.tga").wstring(), true, 8, 4, 1},
     };
     int n = 0;

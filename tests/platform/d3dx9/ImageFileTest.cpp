@@ -58,7 +58,8 @@ TEST(ImageFile, LosslessFilesDecodeToTheirPixelsAndFormats)
         EXPECT_EQ(image.info.ImageFileFormat, c.fileFormat);
         EXPECT_EQ(image.info.Format, c.format);
         ASSERT_EQ(image.surfaces.size(), 1u);
-        ASSERT_EQ(image.surfaces[0].format, D3DFMT_A8R8G8B8);
+        // Files without alpha keep their alpha bytes at 255, as X8R8G8B8.
+        ASSERT_EQ(image.surfaces[0].format, c.channels % 2 ? D3DFMT_X8R8G8B8 : D3DFMT_A8R8G8B8);
         const std::vector<std::uint32_t> decoded = Pixels(image.surfaces[0]);
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             std::uint32_t expected = pixels[i];

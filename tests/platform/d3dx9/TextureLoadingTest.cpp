@@ -56,7 +56,7 @@ TEST(ImageInfo, FromFileInMemoryNeedsNoDevice)
               D3DERR_INVALIDCALL);
 }
 
-TEST_F(TextureLoading, DefaultsRoundUpToPowersOfTwoWithAFullChain)
+TEST_F(TextureLoading, DefaultsKeepTheFileSizeWithAFullChain)
 {
     REQUIRE_WORKING(MissingTextureCall());
     D3DXIMAGE_INFO info{};
@@ -64,19 +64,83 @@ TEST_F(TextureLoading, DefaultsRoundUpToPowersOfTwoWithAFullChain)
                                       D3DX_DEFAULT, D3DFMT_UNKNOWN, 0, &info);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(info.Width, 100u);
-    EXPECT_EQ(texture->GetLevelCount(), 8u);
+    EXPECT_EQ(texture->GetLevelCount(), 7u);
     const D3DSURFACE_DESC top = LevelDesc(texture, 0);
-    EXPECT_EQ(top.Width, 128u);
-    EXPECT_EQ(top.Height, 32u);
+    EXPECT_EQ(top.Width, 100u);
+    EXPECT_EQ(top.Height, 30u);
     EXPECT_EQ(top.Format, D3DFMT_X8R8G8B8);
     EXPECT_EQ(top.Pool, D3DPOOL_MANAGED);
-    EXPECT_EQ(LevelDesc(texture, 7).Width, 1u);
-    for (UINT level : {0u, 3u, 7u}) {
+    EXPECT_EQ(LevelDesc(texture, 1).Width, 50u);
+    EXPECT_EQ(LevelDesc(texture, 6).Width, 1u);
+    EXPECT_EQ(LevelDesc(texture, 6).Height, 1u);
+    for (UINT level : {0u, 3u, 6u}) {
         const D3DSURFACE_DESC desc = LevelDesc(texture, level);
         for (D3DCOLOR texel : ReadTexels(texture, desc.Width, desc.Height, level))
             ASSERT_EQ(texel | 0xFF000000, 0xFF336699u) << level;
     }
     texture->Release();
+}
+
+// A 300 x 100 sheet of three 100 x 100 cells, red, green and blue, each with a
+// white texel at its own (10, 20): the texture keeps the file's size, so a cell
+// picked by texture coordinates made from the texture's size is drawn whole.
+TEST_F(TextureLoading, SpriteSheetCellsAreAddressedByTheTextureSize)
+{
+    REQUIRE_WORKING(MissingDrawCall());
+    constexpr UINT SHEET_WIDTH = 300, SHEET_HEIGHT = 100, CELL = 100;
+    const D3DCOLOR colours[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    std::vector<std::uint32_t> sheet(SHEET_WIDTH * SHEET_HEIGHT);
+    for (UINT y = 0; y < SHEET_HEIGHT; ++y)
+        for (UINT x = 0; x < SHEET_WIDTH; ++x)
+            sheet[y * SHEET_WIDTH + x] = x % CELL == 10 && y == 20 ? 0xFFFFFFFF : colours[x / CELL];
+    for (UINT mipLevels : {1u, static_cast<UINT>(D3DX_DEFAULT)}) {
+        SCOPED_TRACE(mipLevels);
+        IDirect3DTexture9* texture = Load(EncodePng(sheet, SHEET_WIDTH, SHEET_HEIGHT, 3), mipLevels,
+                                          D3DFMT_UNKNOWN, 0);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetLevelCount(), mipLevels == 1 ? 1u : 9u);
+        const D3DSURFACE_DESC desc = LevelDesc(texture, 0);
+        ASSERT_EQ(desc.Width, SHEET_WIDTH);
+        ASSERT_EQ(desc.Height, SHEET_HEIGHT);
+        const std::vector<D3DCOLOR> texels = ReadTexels(texture, SHEET_WIDTH, SHEET_HEIGHT, 0u);
+        for (UINT cell = 0; cell < 3; ++cell) {
+            EXPECT_EQ(texels[20 * SHEET_WIDTH + cell * CELL + 10] | 0xFF000000, 0xFFFFFFFFu) << cell;
+            EXPECT_EQ(texels[50 * SHEET_WIDTH + cell * CELL + 50] | 0xFF000000, colours[cell]) << cell;
+        }
+        // The blue cell drawn texel for texel at the top left of the back buffer.
+        struct VERTEX {
+            float x, y, z, rhw;
+            float u, v;
+        };
+        const float u0 = 2.0f * CELL / static_cast<float>(desc.Width), u1 = 3.0f * CELL / static_cast<float>(desc.Width);
+        const float v1 = static_cast<float>(CELL) / static_cast<float>(desc.Height);
+        const float side = static_cast<float>(CELL);
+        const VERTEX quad[4] = {{-0.5f, -0.5f, 0, 1, u0, 0},
+                                {side - 0.5f, -0.5f, 0, 1, u1, 0},
+                                {side - 0.5f, side - 0.5f, 0, 1, u1, v1},
+                                {-0.5f, side - 0.5f, 0, 1, u0, v1}};
+        ASSERT_EQ(m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), D3D_OK);
+        m_Device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        m_Device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        m_Device->SetTexture(0, texture);
+        m_Device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        m_Device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        m_Device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        m_Device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        m_Device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+        m_Device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
+        ASSERT_EQ(m_Device->BeginScene(), D3D_OK);
+        ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof quad[0]), D3D_OK);
+        ASSERT_EQ(m_Device->EndScene(), D3D_OK);
+        m_Device->SetTexture(0, nullptr);
+        const std::vector<D3DCOLOR> screen = ReadBackBuffer();
+        ASSERT_EQ(screen.size(), static_cast<std::size_t>(Width) * Height);
+        EXPECT_EQ(screen[20 * Width + 10] | 0xFF000000, 0xFFFFFFFFu);
+        for (const auto& [x, y] : {std::pair{0u, 0u}, {50u, 50u}, {99u, 99u}, {11u, 20u}, {10u, 21u}})
+            EXPECT_EQ(screen[y * Width + x] | 0xFF000000, 0xFF0000FFu) << x << "," << y;
+        EXPECT_EQ(screen[50 * Width + 100] | 0xFF000000, 0xFF000000u);
+        texture->Release();
+    }
 }
 
 TEST_F(TextureLoading, DisabledMipMappingGivesOneLevel)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ImageFilter.hpp"
 #include "PixelFormat.hpp"
 #include "TestImages.hpp"
 #include "TexturePlan.hpp"
@@ -49,9 +50,10 @@ TEST(TexturePlan, SizesLevelsAndFormatFromTheArguments)
         return d3dx::TEXTURE_REQUEST{w, h, mips, format, D3DX_DEFAULT, D3DX_DEFAULT, key};
     };
     const PLAN_CASE cases[] = {
-        {"defaults round up", Info(100, 30, 1, D3DFMT_A8R8G8B8), request(D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT,
-                                                                          D3DFMT_UNKNOWN, 0),
-         128, 32, 8, D3DFMT_A8R8G8B8},
+        {"defaults keep the file's size", Info(100, 30, 1, D3DFMT_A8R8G8B8),
+         request(D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, D3DFMT_UNKNOWN, 0), 100, 30, 7, D3DFMT_A8R8G8B8},
+        {"a sprite sheet keeps its size", Info(300, 100, 1, D3DFMT_R8G8B8),
+         request(D3DX_DEFAULT, D3DX_DEFAULT, 1, D3DFMT_UNKNOWN, 0), 300, 100, 1, D3DFMT_X8R8G8B8},
         {"zero is default", Info(64, 64, 1, D3DFMT_A8R8G8B8), request(0, 0, 0, D3DFMT_UNKNOWN, 0), 64, 64, 7,
          D3DFMT_A8R8G8B8},
         {"mip-mapping off", Info(64, 64, 1, D3DFMT_A8R8G8B8), request(D3DX_DEFAULT, D3DX_DEFAULT, 1,
@@ -93,7 +95,8 @@ TEST(TexturePlan, FullChainIsFilteredDownFromTheImage)
     std::vector<std::uint32_t> pixels(9, 0xFF0000FF);
     pixels[4] = 0xFFFF0000;
     const d3dx::IMAGE_FILE file = ReadFile(EncodePng(pixels, 3, 3, 4));
-    const d3dx::TEXTURE_REQUEST request;
+    d3dx::TEXTURE_REQUEST request;
+    request.width = request.height = 4;
     const d3dx::TEXTURE_LAYOUT layout = d3dx::PlanTexture(file.info, request);
     ASSERT_EQ(layout.levels, 3u);
     const std::vector<d3dx::SURFACE_BITS> levels = d3dx::BuildLevels(file, 0, layout, request);
@@ -175,5 +178,40 @@ TEST(TexturePlan, ConvertsToTheNamedFormats)
         EXPECT_EQ(levels[0].bits.size(), d3dx::SurfaceSize(format, 4, 4));
         for (std::uint32_t p : Pixels(levels[0]))
             EXPECT_EQ(p, 0xFFFF0000u);
+    }
+}
+
+// Levels halved straight from the texels above them are the 2 x 2 means an
+// ARGB resampling gives; X8R8G8B8's unused byte, whatever the file holds, comes
+// out as ones.
+TEST(TexturePlan, HalvedLevelsAreTheMeansOfTheLevelAbove)
+{
+    std::vector<std::uint32_t> pixels = Pattern(8, 4);
+    pixels[0] = 0x10FF0000;
+    pixels[1] = 0x30000000;
+    pixels[8] = 0x500000FF;
+    pixels[9] = 0x70FFFFFF;
+    const d3dx::IMAGE_FILE rgba = ReadFile(EncodePng(pixels, 8, 4, 4));
+    std::vector<std::uint32_t> unusedZero = Pattern(8, 4);
+    for (std::uint32_t& p : unusedZero)
+        p &= 0x00FFFFFF;
+    const d3dx::IMAGE_FILE x8 = ReadFile(Dds(DdsMaskSpec(8, 4, 0x40, 32, 0xFF0000, 0xFF00, 0xFF, 0), ArgbBytes(unusedZero)));
+    for (const d3dx::IMAGE_FILE* file : {&rgba, &x8}) {
+        const d3dx::TEXTURE_REQUEST request;
+        const d3dx::TEXTURE_LAYOUT layout = d3dx::PlanTexture(file->info, request);
+        const std::vector<d3dx::SURFACE_BITS> levels = d3dx::BuildLevels(*file, 0, layout, request);
+        ASSERT_EQ(levels.size(), 4u);
+        for (std::size_t level = 1; level < levels.size(); ++level) {
+            SCOPED_TRACE(level);
+            EXPECT_EQ(levels[level].format, layout.format);
+            const d3dx::ARGB_IMAGE expected = d3dx::Resample(d3dx::ToArgb(levels[level - 1]), levels[level].width,
+                                                             levels[level].height, D3DX_FILTER_BOX);
+            EXPECT_EQ(Pixels(levels[level]), expected.pixels);
+        }
+        if (file == &rgba)
+            EXPECT_EQ(Pixels(levels[1])[0], 0x40804080u);
+        else
+            for (std::size_t i = 0; i < levels[1].bits.size(); i += 4)
+                EXPECT_EQ(levels[1].bits.data()[i + 3], 0xFF) << i;
     }
 }
