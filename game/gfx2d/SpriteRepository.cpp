@@ -13,6 +13,10 @@ namespace {
 
 const wchar_t* const SOURCE = L"SpriteRepository";
 
+// Listed rectangles and complex frames are stored by index: a bound keeps a
+// damaged file from asking for an array of billions of entries.
+constexpr std::uint32_t MAX_LIST_INDEX = 65535;
+
 // The sprite definition file; every reader starts at its first token and
 // leaves the tokenizer on the token after what it read.
 class SpriteFileReader {
@@ -67,6 +71,13 @@ private:
         return value;
     }
 
+    std::uint32_t ReadListIndex()
+    {
+        if (m_Tokens.GetUnsigned() > MAX_LIST_INDEX)
+            m_Tokens.ThrowError(L"Index too large (at most 65535).");
+        return ReadUnsigned();
+    }
+
     // A pair the block may end before: false when "}" stands there.
     bool ReadOptionalPair(std::uint32_t& first, std::uint32_t& second)
     {
@@ -112,7 +123,7 @@ private:
         m_Tokens.ExpectSymbol(L'{');
         m_Tokens.Next();
         while (!m_Tokens.IsSymbol(L'}')) {
-            const std::uint32_t index = ReadUnsigned();
+            const std::uint32_t index = ReadListIndex();
             m_Tokens.ExpectSymbol(L'{');
             m_Tokens.Next();
             SPRITE_RECT rect;
@@ -181,7 +192,7 @@ private:
         m_Tokens.ExpectSymbol(L'{');
         m_Tokens.Next();
         while (!m_Tokens.IsSymbol(L'}')) {
-            const std::uint32_t index = ReadUnsigned();
+            const std::uint32_t index = ReadListIndex();
             m_Tokens.ExpectSymbol(L'{');
             m_Tokens.Next();
             sprite.SetComplexFrame(index, ReadComplexEntry());

@@ -66,10 +66,11 @@ TEST_F(SpriteRepositoryTest, EveryKeyOfTheFileIsRead)
     const Sprite& listed =
         (m_Repository->LoadFromString(L"\"listed\" { texture \"tex\" rects {"
                                      L" 3 { left = 10 top = 20 width = 5 height = 6 }"
-                                     L" 1 { left = -4 top = 0x10 right = 7 bottom = 8 } } }"),
+                                     L" 1 { left = -4 top = 0x10 right = 7 bottom = 8 }"
+                                     L" 65535 { left = 0 top = 0 right = 1 bottom = 1 } } }"),
          *m_Repository->MustGetSprite(L"listed"));
     EXPECT_FALSE(listed.IsMatrixMode());
-    ASSERT_EQ(listed.GetRects().size(), 4u);
+    ASSERT_EQ(listed.GetRects().size(), 65536u) << "the highest index a file may give";
     const auto same = [](const gfx2d::SPRITE_RECT& r, std::vector<int> v) {
         return std::vector<int>{r.left, r.top, r.right, r.bottom} == v;
     };
@@ -187,6 +188,10 @@ TEST_F(SpriteRepositoryTest, SyntaxErrorsNameTheOffendingToken)
         {L"\"s\" { texture \"tex\" complex { 0 { center = 1 2 3 7 } } }", 1, 50, L"Expected: Identifier"},
         {L"\"s\" { texture \"tex\" complex { 0 { center = 1 two 3 } } }", 1, 46, L"Expected: Integer number or Float number"},
         {L"\"s\" { texture \"tex\" complex { 0 { center = 1 2 3 left_top 4 } } }", 1, 59, L"Expected symbol: ="},
+        {L"\"s\" { texture \"tex\" rects { 65536 { left = 0 top = 0 right = 1 bottom = 1 } } }", 1, 29,
+         L"Index too large (at most 65535)."},
+        {L"\"s\" { texture \"tex\" complex { 4000000000 { center = 0 0 0 } } }", 1, 31,
+         L"Index too large (at most 65535)."},
         {L"\"s\" { texture \"tex\"", 1, 19, L"Expected symbol: }"},
         {L"\"s\" { texture \"tex\" rects { 0 { left = 1 top = 2 right = 3 bottom = 4 }", 1, 71,
          L"Cannot convert tstring to unsigned integer number."},

@@ -7,9 +7,9 @@ namespace {
 
 using gfx2d::Sprite;
 
-class SpriteFrameTest : public gfx2dtest::CanvasFixture {};
+class SpriteTest : public gfx2dtest::CanvasFixture {};
 
-TEST_F(SpriteFrameTest, PlainFramesGiveTheirTexelRectangles)
+TEST_F(SpriteTest, PlainFramesGiveTheirTexelRectangles)
 {
     REQUIRE_LAYER(restest::LayerHasTextures(), "IDirect3DDevice9::CreateTexture");
     Sprite* cells = MakeSprite(m_Sheet);
@@ -44,7 +44,7 @@ TEST_F(SpriteFrameTest, PlainFramesGiveTheirTexelRectangles)
     }
 }
 
-TEST_F(SpriteFrameTest, TheWholeTextureNeedsNoLoad)
+TEST_F(SpriteTest, TheWholeTextureNeedsNoLoad)
 {
     Sprite* sprite = MakeSprite(m_Sheet);
     float uL = -1, uR = -1, vT = -1, vB = -1;
@@ -53,7 +53,7 @@ TEST_F(SpriteFrameTest, TheWholeTextureNeedsNoLoad)
     EXPECT_EQ(m_Sheet->GetState(), res::Unloaded);
 }
 
-TEST_F(SpriteFrameTest, FramesTheSpriteLacksDrawNothingAndAreLoggedOnceEach)
+TEST_F(SpriteTest, FramesTheSpriteLacksDrawNothingAndAreLoggedOnceEach)
 {
     REQUIRE_LAYER(restest::LayerHasTextures(), "IDirect3DDevice9::CreateTexture");
     restest::LogRecorder log;
