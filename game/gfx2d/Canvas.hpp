@@ -51,7 +51,7 @@ public:
 
     void PushAlpha(float alpha) { m_Alphas.push_back(m_Alphas.empty() ? alpha : alpha * m_Alphas.back()); }
     void PopAlpha();
-    // Offsets are relative to nothing: the value pushed is the translation used.
+    // The translation of everything drawn from now on; pushes do not add up.
     void PushOffset(float x, float y) { m_Offsets.push_back({x, y}); }
     void PopOffset();
     // The rectangle moved by the current offset, cut to the current clip.
