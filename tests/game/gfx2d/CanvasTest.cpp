@@ -354,6 +354,24 @@ TEST_F(CanvasTest, NothingPendingIsDrawnAfterADeviceLoss)
     EXPECT_TRUE(m_Canvas->GetIndices().empty());
 }
 
+TEST_F(CanvasTest, ATextureThatFailsToLoadNamesTheDrawingStep)
+{
+    auto* missing = new res::D3dTexture(L"missing", L"", L"missing.tga", true, 0, D3DFMT_UNKNOWN);
+    gfx2d::Sprite* sprite = MakeSprite(missing);
+    sprite->SetMatrix(1, 4, 4, 0, 0, 0, 0);
+    m_Canvas->SetSprite(sprite);
+    const std::vector<std::wstring> drawn = restest::ErrorLines([&] { m_Canvas->DrawRect({0, 0, 8, 8}, 0); });
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back(), L"gfx2d::Canvas::DrawRect");
+    m_Canvas->DrawRect({0, 0, 8, 8}, FRAME_ALL);
+    EXPECT_EQ(m_Canvas->GetQuadCount(), 1u) << "the whole texture needs no size";
+    const std::vector<std::wstring> sent = restest::ErrorLines([&] { m_Canvas->EndAction(); });
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), L"gfx2d::Canvas::EndAction");
+    EXPECT_EQ(m_Canvas->GetQuadCount(), 0u) << "a failed batch is not sent again";
+    EXPECT_EQ(frame::g_DrawCalls, 0u);
+}
+
 class CanvasTextTest : public CanvasTest {
 protected:
     void SetUp() override
