@@ -75,6 +75,22 @@ TEST_F(EngineBuffersTest, TheFourBuffersAreMadeLockedAndGoWithTheInstance)
         EXPECT_EQ(res::g_ResManager->FindResource(name), nullptr);
 }
 
+TEST_F(EngineBuffersTest, ADeviceResetRemakesTheRingsAndKeepsTheShadowIndices)
+{
+    EngineBuffers buffers;
+    buffers.FillShadowIndices();
+    {
+        res::D3dVertexBuffer::Locker batch(buffers.GetSkinningVB(), false, 100);
+    }
+    EXPECT_EQ(buffers.GetSkinningVB()->GetAppendPosition(), 100u);
+    // The reset fails while any default-pool buffer is alive.
+    ASSERT_EQ(LoseAndReset(), D3D_OK);
+    EXPECT_EQ(buffers.GetSkinningVB()->GetAppendPosition(), 0u);
+    EXPECT_NE(buffers.GetSkinningVB()->GetBuffer(), nullptr);
+    EXPECT_NE(buffers.GetParticlesVB()->GetBuffer(), nullptr);
+    EXPECT_TRUE(buffers.GetShadowIB()->IsFilled()) << "the managed pool outlives the reset";
+}
+
 TEST_F(EngineBuffersTest, TheAnimationQualityFromTheMainConfiguration)
 {
     const struct {
