@@ -3,7 +3,8 @@
 // fog, drawn by the scene (update, drawing, present and waiting for the
 // graphics processor) in wall time. Each run adds one drawing step to the
 // previous run's, so the differences of the medians give each step's share;
-// the median and 99th percentile of the frames are reported as counters.
+// the median and 99th percentile of the frames are reported as counters. An
+// empty frame (clear, present, wait) gives the base every frame pays.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -73,7 +74,7 @@ PARTICLE_DESC Motes()
     desc.PosCRandom = {2.0f, 0.0f, 0.0f};
     desc.PosCConst = {-1.0f, -1.0f, 0.5f};
     desc.ColorCConst = {1.0f, 1.0f, 1.0f, 0.4f};
-    desc.SizeCConst = 4.0f;
+    desc.SizeCConst = 0.03f;
     desc.PhaseRandom = 1.0f;
     return desc;
 }
@@ -203,15 +204,18 @@ public:
         m_Scene->FogTextureColor = steps >= 4 ? 0x40FFFFFF : 0;
     }
 
-    void Frame()
+    // Without the scene: the clear, present and wait every frame pays.
+    void Frame(bool scene)
     {
         ++frame::g_FrameNumber;
         g_GameTimer.Step(1.0f / 60.0f);
-        m_Scene->Update();
+        if (scene)
+            m_Scene->Update();
         IDirect3DDevice9* dev = frame::Dev;
         dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF103048, 1.0f, 0);
         dev->BeginScene();
-        m_Scene->Draw();
+        if (scene)
+            m_Scene->Draw();
         dev->EndScene();
         dev->Present(nullptr, nullptr, nullptr, nullptr);
         m_Query->Issue(D3DISSUE_END);
@@ -237,16 +241,18 @@ Bench& TheBench()
     return bench;
 }
 
+// Steps -1: the empty frame.
 void BM_SceneFrame(benchmark::State& state)
 {
     Bench& bench = TheBench();
-    bench.SetSteps(static_cast<int>(state.range(0)));
+    const int steps = static_cast<int>(state.range(0));
+    bench.SetSteps(std::max(steps, 0));
     for (int i = 0; i < 10; ++i)
-        bench.Frame();
+        bench.Frame(steps >= 0);
     std::vector<double> frames;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        bench.Frame();
+        bench.Frame(steps >= 0);
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(frames.begin(), frames.end());
@@ -254,6 +260,6 @@ void BM_SceneFrame(benchmark::State& state)
     state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
 }
 
-BENCHMARK(BM_SceneFrame)->ArgName("steps")->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SceneFrame)->ArgName("steps")->DenseRange(-1, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
