@@ -221,6 +221,33 @@ TEST_F(GroundTest, WithoutTexturesTheGroundOnlyClears)
     EXPECT_EQ(Pixel(10, 10), 0xFF102030u);
 }
 
+TEST_F(GroundTest, APassWhoseTextureIsMissingIsLeftOut)
+{
+    gametest::LogRecorder log;
+    const common::VEC3 above{14.0f, 0.0f, 14.0f};
+    const struct {
+        const wchar_t* Texture;
+        const wchar_t* Debris;
+        float DebrisCount;
+        std::uint32_t Draws;
+    } cases[] = {
+        {L"Sand", L"Shells", 0.1f, 17},
+        {L"Missing", L"Shells", 0.1f, 1},  // the debris alone, on the built heights
+        {L"Sand", L"Missing", 0.1f, 16},
+        {L"Sand", L"Shells", 0.0f, 16},    // no debris to draw
+    };
+    for (const auto& c : cases) {
+        GROUND_DESC desc = GroundOf(28, 28);
+        desc.Texture = c.Texture;
+        desc.DebrisTexture = c.Debris;
+        desc.DebrisCount = c.DebrisCount;
+        Ground ground(desc, 3);
+        EXPECT_TRUE(ground.HasTexture());
+        EXPECT_EQ(ground.GetHeights().size(), 33u * 33u);
+        EXPECT_EQ(DrawCalls(ground, above, 1.5f, 0.0f, 80.0f), c.Draws) << c.Texture << " " << c.Debris;
+    }
+}
+
 TEST_F(GroundTest, TheLightIsTheScenesDirectionWithTheGroundFactor)
 {
     const Ground ground(GroundOf(4, 4), 1);
