@@ -2,6 +2,7 @@
 // resource of the definition file loaded from the laid-out game data folder,
 // the particle collections with the textures they name, the texts, and no
 // name that the game registers itself at run time.
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -218,6 +219,32 @@ TEST_F(GameDataTest, ParticleSystemsNameLoadableTextures)
     expectTexture(L"state Speed", speed->TextureName);
     // The pool holds every bubble alive at the fastest emission.
     EXPECT_GE(static_cast<float>(speed->MaxParticleCount), speed->LifeTimeMax / SPEED_BUBBLES_EMIT_PERIOD_MIN);
+}
+
+// The bounds within which the game's rules hold: divisors above zero, the
+// hero's longest step of a frame (0.25 s) short of the point where it takes
+// an item, the bubble's warning blinks inside every power-up.
+TEST_F(GameDataTest, ConstantsKeepTheGameWithinItsRules)
+{
+    const float longestFrame = 0.25f;
+    EXPECT_GT(COLLECT_ITEM_PROGRESS, 0.0f);
+    EXPECT_LT(COLLECT_ITEM_PROGRESS, 1.0f);
+    EXPECT_LT(HERO_SPEED * longestFrame, COLLECT_ITEM_PROGRESS);
+    EXPECT_LT(HERO_SUPER_SPEED * longestFrame, COLLECT_ITEM_PROGRESS);
+    EXPECT_GT(HERO_SUPER_SPEED, HERO_SPEED);
+    EXPECT_TRUE(TitlesetCount >= 1 && TitlesetCount <= TITLESET_BUTTON_COUNT) << TitlesetCount;
+    EXPECT_TRUE(LevelCount >= 2 && LevelCount <= 10 && LevelCount % 2 == 0) << LevelCount;
+    EXPECT_TRUE(START_LIVE_COUNT >= 1 && START_LIVE_COUNT <= 5) << START_LIVE_COUNT;
+    EXPECT_LT(COLLISION_RADIUS, 1.0f);
+    for (const float divisor : {START_FADE_IN_TIME, TEXT_ENTITY_TIME, CAMERA_SMOOTH_TIME, SummaryStageTime,
+                                SummaryCountingPercentTime})
+        EXPECT_GT(divisor, 0.0f);
+    EXPECT_LT(SummaryCountingPercentTime, 1.0f);
+    for (const float powerUp : {ITEM_TIME_SHIELD, ITEM_TIME_ATTACK, ITEM_TIME_SPEED, ITEM_TIME_FREEZE})
+        EXPECT_LT(static_cast<float>(TOGGLE_BUBBLE_TIMES) * TOGGLE_BUBBLE_TIME, powerUp);
+    EXPECT_LE(std::fabs(CameraAngleX), 1.5697963f);
+    EXPECT_GT(GUI_Settings_TrackbarRight - GUI_Settings_TrackbarLeft, 2.0f * GUI_Settings_BarHalfCX);
+    EXPECT_LE(SPEED_BUBBLES_EMIT_PERIOD_MIN, SPEED_BUBBLES_EMIT_PERIOD_MAX);
 }
 
 TEST_F(GameDataTest, TextsAndDefaultsOfTheProgramFolder)
