@@ -46,10 +46,12 @@ const wchar_t* const ITEM_KINDS[] = {L"Point", L"ExtraPoint", L"Shield", L"Attac
 struct DEFINITION {
     std::wstring Type;
     std::wstring Name;
+    // The first string parameter: the file, or a font's face.
+    std::wstring File;
 };
 
-// The type and name of every definition, in file order: each is TYPE "NAME"
-// and its parameters up to the ";".
+// Every definition in file order: TYPE "NAME" [policy] and its parameters up
+// to the ";".
 std::vector<DEFINITION> ListDefinitions(const std::wstring& text)
 {
     std::vector<DEFINITION> definitions;
@@ -57,12 +59,16 @@ std::vector<DEFINITION> ListDefinitions(const std::wstring& text)
     tokenizer.Next();
     while (tokenizer.GetKind() != common::TOKEN_END_OF_DATA) {
         tokenizer.Expect(common::TOKEN_IDENTIFIER);
-        DEFINITION definition{tokenizer.GetString(), L""};
+        DEFINITION definition{tokenizer.GetString(), L"", L""};
         tokenizer.Next();
         tokenizer.Expect(common::TOKEN_STRING);
         definition.Name = tokenizer.GetString();
-        while (!(tokenizer.GetKind() == common::TOKEN_SYMBOL && tokenizer.GetString() == L";"))
+        tokenizer.Next();
+        while (!(tokenizer.GetKind() == common::TOKEN_SYMBOL && tokenizer.GetString() == L";")) {
+            if (tokenizer.GetKind() == common::TOKEN_STRING && definition.File.empty())
+                definition.File = tokenizer.GetString();
             tokenizer.Next();
+        }
         tokenizer.Next();
         definitions.push_back(definition);
     }
@@ -176,6 +182,17 @@ TEST_F(GameDataTest, EveryResourceIsDeclaredAndLoads)
     const auto* cursor = res::g_ResManager->MustGetResourceEx<res::D3dCursor>(L"Cursor");
     EXPECT_EQ(cursor->GetWidth(), 32u);
     EXPECT_EQ(cursor->GetHeight(), 32u);
+
+    // And every generated file is declared: none is made for nothing.
+    std::set<std::wstring> files;
+    for (const DEFINITION& d : definitions)
+        files.insert(d.File);
+    for (const char* folder : {"Meshes", "Textures", "Sounds", "Music"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(TIDEWICK_GAMEDATA_DIR) / folder)) {
+            const std::wstring file = fs::path(folder).wstring() + L"\\" + entry.path().filename().wstring();
+            EXPECT_EQ(files.count(file), 1u) << "not declared: " << entry.path();
+        }
+    }
 
     std::set<std::wstring> names;
     for (const DEFINITION& d : definitions)
