@@ -1,10 +1,9 @@
-// The shipped game data as the game takes it at start-up: the constants, every
-// resource of the definition file loaded from the laid-out game data folder,
-// the particle collections with the textures they name, the texts, and no
-// name that the game registers itself at run time.
+// The shipped game data as the game takes it at start-up, from the plain
+// folder and from the archive: the constants, every resource of the
+// definition file loaded, the particle collections with the textures they
+// name, the texts, and no name that the game registers itself at run time.
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,7 +81,8 @@ std::wstring ReadSourceFile(const std::wstring& name)
     return text;
 }
 
-class GameDataTest : public restest::DeviceFixture {
+// The game data as the plain development folder, or packed as it ships.
+class GameDataTest : public restest::DeviceFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
@@ -90,7 +90,8 @@ protected:
         if (HasFatalFailure())
             return;
         delete g_Vfs;
-        g_Vfs = new VFS_Dir(TIDEWICK_GAMEDATA_DIR);
+        g_Vfs = OpenVFS(std::string(GetParam()) == "archive" ? std::wstring(TIDEWICK_PROGRAM_DIR) + L"/GameData.qvfs"
+                                                              : std::wstring(TIDEWICK_GAMEDATA_DIR));
         sound::g_SoundGroups.clear();
         sound::g_MainVolume = 1.0f;
         MainConfig::Instance().GetConfig().Clear();
@@ -128,7 +129,7 @@ protected:
     }
 };
 
-TEST_F(GameDataTest, EveryResourceIsDeclaredAndLoads)
+TEST_P(GameDataTest, EveryResourceIsDeclaredAndLoads)
 {
     gametest::LogRecorder log;
     std::vector<DEFINITION> definitions;
@@ -200,7 +201,7 @@ TEST_F(GameDataTest, EveryResourceIsDeclaredAndLoads)
     EXPECT_FALSE(log.Has(common::LOG_ERROR, L"")) << log.All();
 }
 
-TEST_F(GameDataTest, ParticleSystemsNameLoadableTextures)
+TEST_P(GameDataTest, ParticleSystemsNameLoadableTextures)
 {
     ASSERT_NO_THROW(ReadShippedResources());
     g_ParticleDescs = new ParticleDescCollection();
@@ -241,7 +242,7 @@ TEST_F(GameDataTest, ParticleSystemsNameLoadableTextures)
 // The bounds within which the game's rules hold: divisors above zero, the
 // hero's longest step of a frame (0.25 s) short of the point where it takes
 // an item, the bubble's warning blinks inside every power-up.
-TEST_F(GameDataTest, ConstantsKeepTheGameWithinItsRules)
+TEST_P(GameDataTest, ConstantsKeepTheGameWithinItsRules)
 {
     const float longestFrame = 0.25f;
     EXPECT_GT(COLLECT_ITEM_PROGRESS, 0.0f);
@@ -264,7 +265,7 @@ TEST_F(GameDataTest, ConstantsKeepTheGameWithinItsRules)
     EXPECT_LE(SPEED_BUBBLES_EMIT_PERIOD_MIN, SPEED_BUBBLES_EMIT_PERIOD_MAX);
 }
 
-TEST_F(GameDataTest, TextsAndDefaultsOfTheProgramFolder)
+TEST_P(GameDataTest, TextsAndDefaultsOfTheProgramFolder)
 {
     const I18n table(std::wstring(TIDEWICK_PROGRAM_DIR) + L"/I18n.dat");
     for (std::uint32_t t = 0; t < TitlesetCount; ++t) {
@@ -278,6 +279,9 @@ TEST_F(GameDataTest, TextsAndDefaultsOfTheProgramFolder)
     EXPECT_EQ(config.MustGetValue(L"Display/BackBufferHeight"), L"768");
     EXPECT_EQ(config.MustGetValue(L"Display/FullScreen"), L"false");
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, GameDataTest, ::testing::Values("folder", "archive"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(GameDataFiles, NoRuntimeNameIsDefined)
 {
