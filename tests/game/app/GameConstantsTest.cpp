@@ -136,7 +136,7 @@ TEST_F(GameConstantsTest, ShippedFileLoadsEveryKey)
     EXPECT_EQ(HighScoresFileName, L"HighScores.dat");
     EXPECT_EQ(TitlesetCount, 6u);
     EXPECT_EQ(LevelCount, 10u);
-    EXPECT_FLOAT_EQ(HERO_SPEED, 3.0f);
+    EXPECT_FLOAT_EQ(HERO_SPEED, 2.5f);
     EXPECT_EQ(START_LIVE_COUNT, 3u);
     EXPECT_EQ(PAUSED_FULLSCREEN_COLOR, 0x80000000u);
     EXPECT_EQ(HUD_TEXT_COLOR, 0xFFFFFFFFu);
@@ -273,12 +273,12 @@ TEST_F(GameConstantsTest, ValueFormsAndLongerLists)
         LoadConstants();
         EXPECT_EQ(HUD_TEXT_COLOR, color) << text;
     }
-    WriteChanged({{L"HERO_SPEED", Value(L"2.5")},
+    WriteChanged({{L"HERO_SPEED", Value(L"4.25")},
                   {L"GUI/NewGame/ButtonSize", Value(L"1.5,2")},
                   {L"GUI/NewGame/TitlesetButtonCenter", List(Numbers(14))},
                   {L"GUI/NewGame/TitlesetButtonRadius", List(Numbers(7))}});
     LoadConstants();
-    EXPECT_FLOAT_EQ(HERO_SPEED, 2.5f);
+    EXPECT_FLOAT_EQ(HERO_SPEED, 4.25f);
     EXPECT_EQ(GUI_NewGame_ButtonSize, (common::VEC2{1.5f, 2.0f}));
     EXPECT_EQ(GUI_NewGame_TitlesetButtonCenter[5], (common::VEC2{10.5f, 11.5f}));
     EXPECT_FLOAT_EQ(GUI_NewGame_TitlesetButtonRadius[5], 5.5f);

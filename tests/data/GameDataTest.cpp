@@ -1,0 +1,299 @@
+// The shipped game data as the game takes it at start-up, from the plain
+// folder and from the archive: the constants, every resource of the
+// definition file loaded, the particle collections with the textures they
+// name, the texts, and no name that the game registers itself at run time.
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Common/Config.hpp"
+#include "Common/Log.hpp"
+#include "Common/Tokenizer.hpp"
+#include "Common/UnicodeFile.hpp"
+#include "game/app/GameConstants.hpp"
+#include "game/app/I18n.hpp"
+#include "game/app/MainConfig.hpp"
+#include "game/engine/ParticleDescCollection.hpp"
+#include "game/engine/StateParticleDescCollection.hpp"
+#include "game/res/D3dCubeTexture.hpp"
+#include "game/res/D3dCursor.hpp"
+#include "game/res/D3dFont.hpp"
+#include "game/res/D3dResourceFactories.hpp"
+#include "game/res/D3dTexture.hpp"
+#include "game/res/QMesh.hpp"
+#include "game/sound/Sound.hpp"
+#include "game/sound/SoundDevice.hpp"
+#include "game/sound/SoundGroups.hpp"
+#include "tests/game/LogRecorder.hpp"
+#include "tests/game/res/ResDeviceFixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Names the game makes in code; a definition of the same name would make its
+// registration fail.
+const wchar_t* const RUNTIME_NAMES[] = {L"ModelViewerTexture", L"ModelViewerMesh"};
+
+const wchar_t* const ITEM_KINDS[] = {L"Point", L"ExtraPoint", L"Shield", L"Attack", L"Speed",
+                                     L"Time",  L"Artifact",   L"Freeze", L"Life"};
+
+struct DEFINITION {
+    std::wstring Type;
+    std::wstring Name;
+    // The first string parameter: the file, or a font's face.
+    std::wstring File;
+};
+
+// Every definition in file order: TYPE "NAME" [policy] and its parameters up
+// to the ";".
+std::vector<DEFINITION> ListDefinitions(const std::wstring& text)
+{
+    std::vector<DEFINITION> definitions;
+    common::Tokenizer tokenizer(text, 0);
+    tokenizer.Next();
+    while (tokenizer.GetKind() != common::TOKEN_END_OF_DATA) {
+        tokenizer.Expect(common::TOKEN_IDENTIFIER);
+        DEFINITION definition{tokenizer.GetString(), L"", L""};
+        tokenizer.Next();
+        tokenizer.Expect(common::TOKEN_STRING);
+        definition.Name = tokenizer.GetString();
+        tokenizer.Next();
+        while (!(tokenizer.GetKind() == common::TOKEN_SYMBOL && tokenizer.GetString() == L";")) {
+            if (tokenizer.GetKind() == common::TOKEN_STRING && definition.File.empty())
+                definition.File = tokenizer.GetString();
+            tokenizer.Next();
+        }
+        tokenizer.Next();
+        definitions.push_back(definition);
+    }
+    return definitions;
+}
+
+std::wstring ReadSourceFile(const std::wstring& name)
+{
+    std::wstring text;
+    common::LoadUnicodeFile(std::wstring(TIDEWICK_DATA_DIR) + L"/" + name, text);
+    return text;
+}
+
+// The game data as the plain development folder, or packed as it ships.
+class GameDataTest : public restest::DeviceFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        DeviceFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        delete g_Vfs;
+        g_Vfs = OpenVFS(std::string(GetParam()) == "archive" ? std::wstring(TIDEWICK_PROGRAM_DIR) + L"/GameData.qvfs"
+                                                              : std::wstring(TIDEWICK_GAMEDATA_DIR));
+        sound::g_SoundGroups.clear();
+        sound::g_MainVolume = 1.0f;
+        MainConfig::Instance().GetConfig().Clear();
+        MainConfig::Instance().GetConfig().ReadFromString(ReadSourceFile(L"Config.Defaults.cfg"));
+        LoadConstants();
+    }
+
+    void TearDown() override
+    {
+        delete g_ParticleDescs;
+        g_ParticleDescs = nullptr;
+        delete g_StateParticleDescs;
+        g_StateParticleDescs = nullptr;
+        sound::g_Device = nullptr;
+        DeviceFixture::TearDown();
+        sound::g_SoundGroups.clear();
+        MainConfig::Instance().GetConfig().Clear();
+    }
+
+    // The types and the sound device as the application's start-up makes
+    // them, then the definition file.
+    std::vector<DEFINITION> ReadShippedResources()
+    {
+        res::RegisterD3dResourceTypes();
+        res::QMesh::RegisterResourceType();
+        sound::Init();
+        const std::wstring text = VFS_ReadWholeFile(g_Vfs, ResourceFileName);
+        res::g_ResManager->ReadResources(text, L"");
+        return ListDefinitions(text);
+    }
+
+    template <class T> static void ExpectResource(const std::wstring& name)
+    {
+        EXPECT_NO_THROW(res::g_ResManager->MustGetResourceEx<T>(name)) << std::string(name.begin(), name.end());
+    }
+};
+
+TEST_P(GameDataTest, EveryResourceIsDeclaredAndLoads)
+{
+    gametest::LogRecorder log;
+    std::vector<DEFINITION> definitions;
+    ASSERT_NO_THROW(definitions = ReadShippedResources());
+
+    for (const wchar_t* kind : ITEM_KINDS) {
+        ExpectResource<res::D3dTexture>(std::wstring(L"Tex_") + kind);
+        ExpectResource<res::QMesh>(std::wstring(L"Msh_") + kind);
+    }
+    for (const wchar_t* name : {L"Hero", L"Bubble", L"Frozen", L"Teleport"}) {
+        ExpectResource<res::D3dTexture>(std::wstring(L"Tex_") + name);
+        ExpectResource<res::QMesh>(std::wstring(L"Msh_") + name);
+    }
+    for (const wchar_t* name : {L"Tex_HUD", L"Intro_Play", L"Bkg_Menu", L"Bkg_Profile", L"VictoryScreen", L"Fog",
+                                L"Caustics"})
+        ExpectResource<res::D3dTexture>(name);
+    for (std::uint32_t t = 0; t < TitlesetCount; ++t) {
+        ExpectResource<res::D3dTexture>(L"Bkg_" + std::to_wstring(t));
+        ExpectResource<sound::Sound>(L"Music_" + std::to_wstring(t));
+    }
+    for (int spot = 0; spot < 6; ++spot)
+        ExpectResource<res::D3dTexture>(L"Bkg_Start_" + std::to_wstring(spot));
+    ExpectResource<res::D3dFont>(L"MainFont");
+    ExpectResource<res::D3dCursor>(L"Cursor");
+    for (const wchar_t* name : {L"Music_Menu", L"Music_Credits", L"Sound_Point", L"Sound_Item", L"Sound_Kotwica",
+                                L"Sound_Rakieta", L"Sound_Teleport", L"Sound_Time", L"Sound_Defeat",
+                                L"Sound_Defeated", L"Sound_GameOver", L"Sound_Wygrana", L"Sound_MouseOn",
+                                L"Sound_Click"})
+        ExpectResource<sound::Sound>(name);
+
+    // The overlays stay in memory; effects play from memory in their group,
+    // music streams in its own.
+    EXPECT_EQ(res::g_ResManager->MustGetResource(L"Fog")->GetState(), res::Locked);
+    EXPECT_EQ(res::g_ResManager->MustGetResource(L"Caustics")->GetState(), res::Locked);
+    for (const DEFINITION& d : definitions) {
+        if (d.Type != L"Sound")
+            continue;
+        const bool music = d.Name.rfind(L"Music_", 0) == 0;
+        const auto* sound = res::g_ResManager->MustGetResourceEx<sound::Sound>(d.Name);
+        EXPECT_EQ(sound->GetGroup(), music ? sound::SOUND_GROUP_MUSIC : sound::SOUND_GROUP_EFFECTS)
+            << std::string(d.Name.begin(), d.Name.end());
+    }
+
+    // Every file behind the definitions is there and is read by its type.
+    for (const DEFINITION& d : definitions) {
+        SCOPED_TRACE(std::string(d.Name.begin(), d.Name.end()));
+        res::IResource* resource = res::g_ResManager->MustGetResource(d.Name);
+        EXPECT_NO_THROW(resource->Load());
+        EXPECT_NE(resource->GetState(), res::Unloaded);
+    }
+    const auto* cursor = res::g_ResManager->MustGetResourceEx<res::D3dCursor>(L"Cursor");
+    EXPECT_EQ(cursor->GetWidth(), 32u);
+    EXPECT_EQ(cursor->GetHeight(), 32u);
+
+    // And every generated file is declared: none is made for nothing.
+    std::set<std::wstring> files;
+    for (const DEFINITION& d : definitions)
+        files.insert(d.File);
+    for (const char* folder : {"Meshes", "Textures", "Sounds", "Music"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(TIDEWICK_GAMEDATA_DIR) / folder)) {
+            const std::wstring file = fs::path(folder).wstring() + L"\\" + entry.path().filename().wstring();
+            EXPECT_EQ(files.count(file), 1u) << "not declared: " << entry.path();
+        }
+    }
+
+    std::set<std::wstring> names;
+    for (const DEFINITION& d : definitions)
+        EXPECT_TRUE(names.insert(d.Name).second) << "defined twice: " << std::string(d.Name.begin(), d.Name.end());
+    EXPECT_FALSE(log.Has(common::LOG_ERROR, L"")) << log.All();
+}
+
+TEST_P(GameDataTest, ParticleSystemsNameLoadableTextures)
+{
+    ASSERT_NO_THROW(ReadShippedResources());
+    g_ParticleDescs = new ParticleDescCollection();
+    ASSERT_NO_THROW(g_ParticleDescs->Load(VFS_ReadWholeFile(g_Vfs, ParticleDescCollectionFileName)));
+    g_StateParticleDescs = new StateParticleDescCollection();
+    ASSERT_NO_THROW(g_StateParticleDescs->Load(VFS_ReadWholeFile(g_Vfs, StateParticleDescCollectionFileName)));
+
+    auto expectTexture = [](const std::wstring& owner, const std::wstring& texture) {
+        SCOPED_TRACE(std::string(owner.begin(), owner.end()));
+        res::D3dTexture* resource = nullptr;
+        ASSERT_NO_THROW(resource = res::g_ResManager->MustGetResourceEx<res::D3dTexture>(texture));
+        EXPECT_NO_THROW(resource->Load());
+    };
+    std::vector<std::wstring> required = {L"Death", L"ExtraPoint", L"Speed", L"Artifact", L"Freeze"};
+    for (const wchar_t* kind : ITEM_KINDS)
+        required.push_back(std::wstring(L"Collect") + kind);
+    for (const std::wstring& name : required) {
+        const PARTICLE_DESC* desc = g_ParticleDescs->Find(name);
+        ASSERT_NE(desc, nullptr) << std::string(name.begin(), name.end());
+        expectTexture(name, desc->TextureName);
+        // The collect effects are cut at 0.9 of a cycle: bursts, not loops.
+        if (name.rfind(L"Collect", 0) == 0 || name == L"Death") {
+            EXPECT_TRUE(desc->PhaseNumber == 0 && desc->PhaseRandom == 0 && desc->PhaseConst == 0) << desc->Count;
+        }
+    }
+    for (const wchar_t* name : {L"VentSmoke", L"Embers", L"Bubbles", L"Sparkle"}) {
+        const PARTICLE_DESC* desc = g_ParticleDescs->Find(name);
+        ASSERT_NE(desc, nullptr);
+        expectTexture(name, desc->TextureName);
+    }
+    const STATE_PARTICLE_DESC* speed = g_StateParticleDescs->Find(L"Speed");
+    ASSERT_NE(speed, nullptr);
+    expectTexture(L"state Speed", speed->TextureName);
+    // The pool holds every bubble alive at the fastest emission.
+    EXPECT_GE(static_cast<float>(speed->MaxParticleCount), speed->LifeTimeMax / SPEED_BUBBLES_EMIT_PERIOD_MIN);
+}
+
+// The bounds within which the game's rules hold: divisors above zero, the
+// hero's longest step of a frame (0.25 s) short of the point where it takes
+// an item, the bubble's warning blinks inside every power-up.
+TEST_P(GameDataTest, ConstantsKeepTheGameWithinItsRules)
+{
+    const float longestFrame = 0.25f;
+    EXPECT_GT(COLLECT_ITEM_PROGRESS, 0.0f);
+    EXPECT_LT(COLLECT_ITEM_PROGRESS, 1.0f);
+    EXPECT_LT(HERO_SPEED * longestFrame, COLLECT_ITEM_PROGRESS);
+    EXPECT_LT(HERO_SUPER_SPEED * longestFrame, COLLECT_ITEM_PROGRESS);
+    EXPECT_GT(HERO_SUPER_SPEED, HERO_SPEED);
+    EXPECT_TRUE(TitlesetCount >= 1 && TitlesetCount <= TITLESET_BUTTON_COUNT) << TitlesetCount;
+    EXPECT_TRUE(LevelCount >= 2 && LevelCount <= 10 && LevelCount % 2 == 0) << LevelCount;
+    EXPECT_TRUE(START_LIVE_COUNT >= 1 && START_LIVE_COUNT <= 5) << START_LIVE_COUNT;
+    EXPECT_LT(COLLISION_RADIUS, 1.0f);
+    for (const float divisor : {START_FADE_IN_TIME, TEXT_ENTITY_TIME, CAMERA_SMOOTH_TIME, SummaryStageTime,
+                                SummaryCountingPercentTime})
+        EXPECT_GT(divisor, 0.0f);
+    EXPECT_LT(SummaryCountingPercentTime, 1.0f);
+    for (const float powerUp : {ITEM_TIME_SHIELD, ITEM_TIME_ATTACK, ITEM_TIME_SPEED, ITEM_TIME_FREEZE})
+        EXPECT_LT(static_cast<float>(TOGGLE_BUBBLE_TIMES) * TOGGLE_BUBBLE_TIME, powerUp);
+    EXPECT_LE(std::fabs(CameraAngleX), 1.5697963f);
+    EXPECT_GT(GUI_Settings_TrackbarRight - GUI_Settings_TrackbarLeft, 2.0f * GUI_Settings_BarHalfCX);
+    EXPECT_LE(SPEED_BUBBLES_EMIT_PERIOD_MIN, SPEED_BUBBLES_EMIT_PERIOD_MAX);
+}
+
+TEST_P(GameDataTest, TextsAndDefaultsOfTheProgramFolder)
+{
+    const I18n table(std::wstring(TIDEWICK_PROGRAM_DIR) + L"/I18n.dat");
+    for (std::uint32_t t = 0; t < TitlesetCount; ++t) {
+        std::wstring name;
+        EXPECT_TRUE(table.Get(L"TitlesetName_" + std::to_wstring(t), name) && !name.empty()) << t;
+    }
+    // A first run starts in a 1024 x 768 window with the camera setting present.
+    const common::Config& config = MainConfig::Instance().GetConfig();
+    EXPECT_NE(config.FindItem(L"Gameplay/CameraRotating"), nullptr);
+    EXPECT_EQ(config.MustGetValue(L"Display/BackBufferWidth"), L"1024");
+    EXPECT_EQ(config.MustGetValue(L"Display/BackBufferHeight"), L"768");
+    EXPECT_EQ(config.MustGetValue(L"Display/FullScreen"), L"false");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, GameDataTest, ::testing::Values("folder", "archive"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST(GameDataFiles, NoRuntimeNameIsDefined)
+{
+    for (const auto& entry : fs::directory_iterator(fs::path(TIDEWICK_DATA_DIR))) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".dat" && extension != ".cfg")
+            continue;
+        std::wstring text;
+        common::LoadUnicodeFile(entry.path().wstring(), text);
+        for (const wchar_t* name : RUNTIME_NAMES)
+            EXPECT_EQ(text.find(name), std::wstring::npos) << entry.path() << " names " << name;
+    }
+}
+
+} // namespace
