@@ -5,6 +5,9 @@
 #include "game/engine/Camera.hpp"
 #include "game/frame/Device.hpp"
 #include "game/frame/Framework.hpp"
+#include "game/gfx2d/Canvas.hpp"
+#include "game/res/D3dFont.hpp"
+#include "game/res/ResManager.hpp"
 
 DebugOverlay* g_DebugOverlay = nullptr;
 
@@ -31,6 +34,23 @@ void DebugOverlay::Clear(Camera* camera)
     m_Triangles.clear();
     m_Lines.clear();
     m_Labels.clear();
+}
+
+void DebugOverlay::RenderLabels(Camera& camera)
+{
+    gfx2d::Canvas* canvas = gfx2d::g_Canvas;
+    canvas->SetFont(res::g_ResManager->MustGetResourceEx<res::D3dFont>(L"MainFont"));
+    canvas->BeginFrame();
+    for (const LABEL& label : m_Labels) {
+        float x = 0.0f;
+        float y = 0.0f;
+        if (!GetLabelPosition(camera, label.Position, x, y))
+            continue;
+        canvas->SetColor(label.Color);
+        canvas->DrawText_(common::RECTF{x, y, x + 100.0f, y + 100.0f}, DT_NOCLIP, label.Text.c_str(),
+                          static_cast<unsigned int>(label.Text.size()));
+    }
+    canvas->ResetAction();
 }
 
 void DebugOverlay::AddLine(const common::VEC3& start, const common::VEC3& end, D3DCOLOR color,
@@ -108,6 +128,8 @@ void DebugOverlay::Render()
             frame::g_Triangles += count;
         }
     }
+    if (m_Camera != nullptr && !m_Labels.empty())
+        RenderLabels(*m_Camera);
     m_Triangles.clear();
     m_Lines.clear();
     m_Labels.clear();

@@ -40,8 +40,8 @@ public:
     // On g_DebugOverlay, without a label.
     static void AddGlobalLine(const common::VEC3& start, const common::VEC3& end, D3DCOLOR color);
     static void AddGlobalBox(const common::AABB& box, D3DCOLOR color);
-    // Triangles, then lines, over what is drawn; then empties the lists. Without
-    // a camera nothing is drawn.
+    // Triangles, then lines, over what is drawn, then the labels through the
+    // canvas in "MainFont"; then empties the lists. Without a camera nothing is drawn.
     void Render();
 
     // Where a label's text starts, in 2D units: the projected point moved by
@@ -54,6 +54,8 @@ public:
     const std::vector<LABEL>& GetLabels() const { return m_Labels; }
 
 private:
+    void RenderLabels(Camera& camera);
+
     Camera* m_Camera = nullptr;
     std::vector<Vertex> m_Triangles;
     std::vector<Vertex> m_Lines;

@@ -67,6 +67,13 @@ public:
     // Sends the pending quads.
     void EndAction();
     void BeginAction() {}
+    // Sends the pending quads and leaves no action running, for drawing that
+    // borrows the canvas outside the screens' 2D pass.
+    void ResetAction()
+    {
+        EndAction();
+        m_Action = ACTION_NONE;
+    }
 
     std::uint32_t GetColor() const { return m_Color; }
     Sprite* GetSprite() const { return m_Sprite; }

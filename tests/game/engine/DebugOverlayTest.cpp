@@ -5,7 +5,11 @@
 #include "game/engine/CameraRig.hpp"
 #include "game/engine/DebugOverlay.hpp"
 #include "game/frame/Framework.hpp"
+#include "game/gfx2d/Canvas.hpp"
+#include "game/res/D3dFont.hpp"
 #include "tests/game/engine/EngineFixture.hpp"
+
+#include <memory>
 
 namespace {
 
@@ -18,10 +22,25 @@ protected:
         // From (0, 0, -5) along +Z.
         m_Rig.SetOrbit({0.0f, 0.0f, 0.0f}, 0.0f, 0.0f, 5.0f, 0.5f, 20.0f, 1.5707964f, 64.0f / 48.0f);
         m_Overlay.Clear(&m_Rig.GetCamera());
+        // Labels are drawn through the canvas in the main font, in a 2D space of
+        // the back buffer's pixels.
+        m_Mode = frame::g_2DMode;
+        frame::g_CurrentDisplaySettings.BackBufferWidth = 64;
+        frame::g_CurrentDisplaySettings.BackBufferHeight = 48;
+        frame::g_2DMode = frame::MODE_2D_PIXELS;
+        frame::Setup2DProjection();
+        m_Canvas = std::make_unique<gfx2d::Canvas>();
+        gfx2d::g_Canvas = m_Canvas.get();
+        new res::D3dFont(L"MainFont", L"", L"DejaVu Sans", 16, false, false);
     }
 
     void TearDown() override
     {
+        gfx2d::g_Canvas = nullptr;
+        m_Canvas.reset();
+        frame::g_2DMode = m_Mode;
+        frame::g_CurrentDisplaySettings = DisplaySettings();
+        frame::Setup2DProjection();
         g_DebugOverlay = nullptr;
         EngineFixture::TearDown();
     }
@@ -36,6 +55,18 @@ protected:
         ASSERT_EQ(frame::Dev->EndScene(), D3D_OK);
     }
 
+    // Whether any pixel of the back buffer's rectangle is lit.
+    bool AnyLit(UINT left, UINT top, UINT right, UINT bottom)
+    {
+        for (UINT y = top; y < bottom; ++y)
+            for (UINT x = left; x < right; ++x)
+                if ((Pixel(x, y) & 0x00FFFFFFu) != 0)
+                    return true;
+        return false;
+    }
+
+    std::unique_ptr<gfx2d::Canvas> m_Canvas;
+    frame::Mode2D m_Mode{};
     DebugOverlay m_Overlay;
     CameraRig m_Rig;
 };
@@ -132,6 +163,22 @@ TEST_F(DebugOverlayTest, LabelsSitAtTheirProjectedPoints)
             EXPECT_NEAR(y, c.Y, 1e-3f * h);
         }
     }
+}
+
+TEST_F(DebugOverlayTest, LabelsAreDrawnFromTheirPointDownAndRight)
+{
+    // The label starts 4 units right of and below the projected origin, the
+    // back buffer's centre; a label behind the camera leaves the screen dark.
+    m_Overlay.AddBox({{-0.01f, -0.01f, -0.01f}, {0.01f, 0.01f, 0.01f}}, 0xFFFFFFFF, L"WW");
+    m_Overlay.AddLine({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, -10.0f}, 0xFFFFFFFF, L"hidden");
+    Render();
+    EXPECT_TRUE(AnyLit(33, 25, 64, 48));
+    EXPECT_FALSE(AnyLit(0, 0, 31, 23));
+    EXPECT_TRUE(m_Overlay.GetLabels().empty());
+
+    m_Overlay.AddLine({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, -10.0f}, 0xFFFFFFFF, L"hidden");
+    Render();
+    EXPECT_FALSE(AnyLit(0, 0, 64, 48));
 }
 
 } // namespace
