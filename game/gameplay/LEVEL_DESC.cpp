@@ -52,6 +52,7 @@ std::uint32_t ReadItemType(common::Tokenizer& tokenizer)
 
 void LEVEL_DESC::Parse(common::Tokenizer& tokenizer, EnemyTypeCollection* enemyTypes)
 {
+    *this = LEVEL_DESC();
     Width = ReadMapSize(tokenizer, L"Width");
     Height = ReadMapSize(tokenizer, L"Height");
     ReadKey(tokenizer, L"Time");

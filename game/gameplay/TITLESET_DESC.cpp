@@ -21,6 +21,7 @@ void ReadKey(common::Tokenizer& tokenizer, const wchar_t* key)
 
 void TITLESET_DESC::Parse(common::Tokenizer& tokenizer, std::uint32_t width, std::uint32_t height)
 {
+    *this = TITLESET_DESC();
     tokenizer.ExpectIdentifier(L"Ground");
     tokenizer.Next();
     Ground.Parse(tokenizer);
