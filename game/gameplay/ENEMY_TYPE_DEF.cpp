@@ -23,7 +23,7 @@ ENEMY_TYPE_DEF::ENEMY_TYPE_DEF(const std::wstring& name, common::Tokenizer& toke
     ReadKey(tokenizer, L"Speed");
     tokenizer.ExpectEither(common::TOKEN_INTEGER, common::TOKEN_FLOAT);
     Speed = tokenizer.GetFloat();
-    // Movement divides by the speed and steps at most one cell a frame.
+    // At 0 or below the enemy never leaves its cell; a huge speed crosses cells within one frame.
     if (!(Speed > 0.0f && Speed <= MAX_ENEMY_SPEED))
         tokenizer.ThrowError(L"Enemy speed must be above 0 and at most 20 cells per second.");
     tokenizer.Next();
