@@ -271,6 +271,29 @@ void ReadTitlesetButtonRadii(const common::Config& constants)
         GUI_NewGame_TitlesetButtonRadius[i] = numbers[i];
 }
 
+// Values the game divides by, counts it keeps within bounds: a bad one would
+// only show as a crash or a frozen screen much later.
+void CheckConstants()
+{
+    if (START_LIVE_COUNT < 1 || START_LIVE_COUNT > 5)
+        throw common::Error(L"Invalid constant START_LIVE_COUNT: must be from 1 to 5.", SOURCE, __LINE__);
+    if (!(COLLECT_ITEM_PROGRESS > 0.0f && COLLECT_ITEM_PROGRESS < 1.0f))
+        throw common::Error(L"Invalid constant COLLECT_ITEM_PROGRESS: must be above 0 and below 1.", SOURCE, __LINE__);
+    const struct {
+        const wchar_t* Key;
+        float Value;
+    } divisors[] = {{L"CAMERA_SMOOTH_TIME", CAMERA_SMOOTH_TIME},
+                    {L"START_FADE_IN_TIME", START_FADE_IN_TIME},
+                    {L"TEXT_ENTITY_TIME", TEXT_ENTITY_TIME},
+                    {L"SummaryStageTime", SummaryStageTime},
+                    {L"SummaryCountingPercentTime", SummaryCountingPercentTime}};
+    for (const auto& divisor : divisors) {
+        if (!(divisor.Value > 0.0f))
+            throw common::Error(std::wstring(L"Invalid constant ") + divisor.Key + L": must be above 0.", SOURCE,
+                                __LINE__);
+    }
+}
+
 } // namespace
 
 void LoadConstants()
@@ -462,4 +485,5 @@ void LoadConstants()
     ReadConfigUnsigned(constants, L"GUI/Profile/MaxProfiles", GUI_Profile_MaxProfiles);
     ReadConfigRect(constants, L"GUI/Victory/Frame", GUI_Victory_Frame);
     ReadConfigFloat(constants, L"GUI/Victory/TextMargin", GUI_Victory_TextMargin);
+    CheckConstants();
 }

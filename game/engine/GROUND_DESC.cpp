@@ -60,6 +60,9 @@ void GROUND_DESC::Parse(common::Tokenizer& tokenizer)
     ReadName(tokenizer, L"RaiseObstaclesOnHeightmap");
     RaiseObstaclesOnHeightmap = ReadBoolWord(tokenizer);
     while (ReadOptionalName(tokenizer, L"MeshDebrisCount")) {
+        // Pieces per cell, each a mesh entity: a 128 x 128 level takes at most 16 per cell.
+        if (!(tokenizer.GetFloat() >= 0.0f && tokenizer.GetFloat() <= MAX_MESH_DEBRIS_COUNT))
+            tokenizer.ThrowError(L"MeshDebrisCount must be from 0 to 16.");
         MeshDebrisCounts.push_back(tokenizer.GetFloat());
         tokenizer.Next();
     }

@@ -14,6 +14,9 @@ namespace common {
 class Tokenizer;
 } // namespace common
 
+// Mesh debris pieces per cell.
+constexpr float MAX_MESH_DEBRIS_COUNT = 16.0f;
+
 struct GROUND_DESC {
     // From the block's "{" to the token after its "}"; throws at the offending token.
     void Parse(common::Tokenizer& tokenizer);

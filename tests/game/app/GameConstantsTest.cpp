@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -244,6 +245,40 @@ TEST_F(GameConstantsTest, FaultyKeysStopTheLoad)
         const std::vector<std::wstring> messages = LoadError();
         ASSERT_EQ(messages.size(), 1u) << f.Path;
         EXPECT_EQ(messages[0], f.Message) << f.Path;
+    }
+}
+
+// Values the game divides by or keeps within bounds are refused at start-up;
+// the edges of each range are taken.
+TEST_F(GameConstantsTest, OutOfRangeValuesStopTheLoad)
+{
+    const std::wstring lives = L"Invalid constant START_LIVE_COUNT: must be from 1 to 5.";
+    const std::wstring progress = L"Invalid constant COLLECT_ITEM_PROGRESS: must be above 0 and below 1.";
+    const struct {
+        const wchar_t* Key;
+        const wchar_t* Value;
+        std::wstring Message;
+    } cases[] = {
+        {L"START_LIVE_COUNT", L"0", lives},
+        {L"START_LIVE_COUNT", L"6", lives},
+        {L"START_LIVE_COUNT", L"1", L""},
+        {L"START_LIVE_COUNT", L"5", L""},
+        {L"COLLECT_ITEM_PROGRESS", L"0", progress},
+        {L"COLLECT_ITEM_PROGRESS", L"1", progress},
+        {L"COLLECT_ITEM_PROGRESS", L"-0.5", progress},
+        {L"COLLECT_ITEM_PROGRESS", L"0.99", L""},
+        {L"START_FADE_IN_TIME", L"0", L"Invalid constant START_FADE_IN_TIME: must be above 0."},
+        {L"TEXT_ENTITY_TIME", L"-1", L"Invalid constant TEXT_ENTITY_TIME: must be above 0."},
+        {L"CAMERA_SMOOTH_TIME", L"0", L"Invalid constant CAMERA_SMOOTH_TIME: must be above 0."},
+        {L"SummaryStageTime", L"0", L"Invalid constant SummaryStageTime: must be above 0."},
+        {L"SummaryCountingPercentTime", L"-0.01", L"Invalid constant SummaryCountingPercentTime: must be above 0."},
+        {L"SummaryCountingPercentTime", L"0.001", L""},
+    };
+    for (const auto& c : cases) {
+        WriteChanged({{c.Key, Value(c.Value)}});
+        const std::vector<std::wstring> expected =
+            c.Message.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{c.Message};
+        EXPECT_EQ(LoadError(), expected) << c.Key << " = " << std::string(c.Value, c.Value + wcslen(c.Value));
     }
 }
 

@@ -76,6 +76,8 @@ TEST(GroundDescTest, EachFailureAtItsToken)
          1, 135, L"Expected: Integer number"},
         {L"{ " + REQUIRED.substr(0, REQUIRED.size() - 4) + L"maybe }", 1, 189, L"String conversion error: maybe"},
         {L"{ " + REQUIRED + L" MeshDebrisCount = 1", 1, 212, L"Expected symbol: }"},
+        {L"{ " + REQUIRED + L" MeshDebrisCount = -1 }", 1, 212, L"MeshDebrisCount must be from 0 to 16."},
+        {L"{ " + REQUIRED + L" MeshDebrisCount = 17 }", 1, 212, L"MeshDebrisCount must be from 0 to 16."},
     };
     for (const auto& c : cases) {
         const enginetest::PARSE_FAILURE failure =
