@@ -31,6 +31,7 @@
 #include "game/res/ResManager.hpp"
 #include "game/vfs/VFS_Dir.hpp"
 #include "game/vfs/VfsOperations.hpp"
+#include "bench/game/BenchDevice.hpp"
 #include "tests/game/engine/TestMeshes.hpp"
 
 namespace {
@@ -41,13 +42,6 @@ constexpr int EntityCount = 200;
 // Of each kind, and the particles of each system.
 constexpr int ParticleSystemCount = 20;
 constexpr std::uint32_t ParticlesPerSystem = 100;
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
 
 // A 2 x 2 texture of two greens, as an uncompressed TGA.
 std::string StalkTexture()
@@ -105,39 +99,8 @@ class Bench {
 public:
     Bench()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.lpszClassName = L"TidewickEngineBench";
-        RegisterClassW(&wc);
-        m_Wnd = CreateWindowW(wc.lpszClassName, L"Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, Width, Height,
-                              nullptr, nullptr, nullptr, nullptr);
-        m_D3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS p{};
-        p.BackBufferWidth = Width;
-        p.BackBufferHeight = Height;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        p.BackBufferCount = 1;
-        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        p.hDeviceWindow = m_Wnd;
-        p.Windowed = TRUE;
-        p.EnableAutoDepthStencil = TRUE;
-        p.AutoDepthStencilFormat = D3DFMT_D24S8;
-        p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        if (!m_D3d || FAILED(m_D3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_Wnd,
-                                                 D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &frame::Dev)))
-            std::abort();
-        frame::Dev->CreateQuery(D3DQUERYTYPE_EVENT, &m_Query);
-
-        m_Data = std::filesystem::temp_directory_path() / ("tidewick-engine-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_Data);
-        WriteFile(m_Data / "stalk.qmsh", enginetest::StalkMesh(17, 24, 2.0f, 0.25f).Bytes());
-        WriteFile(m_Data / "stalk.tga", StalkTexture());
-        g_Vfs = new VFS_Dir(m_Data.wstring());
-        res::g_ResManager = new res::ResManager();
-        g_GameTimer.Resume();
-        g_GameTimer.Step(0.0f);
-        g_EngineBuffers = new EngineBuffers();
+        m_Host.Write("stalk.qmsh", enginetest::StalkMesh(17, 24, 2.0f, 0.25f).Bytes());
+        m_Host.Write("stalk.tga", StalkTexture());
         // The default cache keeps only the poses of the current frame, as the game's meshes do.
         m_Mesh = new res::QMesh(L"Stalk", L"", L"stalk.qmsh");
         new res::D3dTexture(L"StalkTexture", L"", L"stalk.tga", false, 0, D3DFMT_UNKNOWN);
@@ -175,18 +138,6 @@ public:
         m_Bubbles.clear();
         m_Trails.clear();
         m_Material.reset();
-        delete g_EngineBuffers;
-        g_EngineBuffers = nullptr;
-        delete res::g_ResManager;
-        res::g_ResManager = nullptr;
-        delete g_Vfs;
-        g_Vfs = nullptr;
-        std::filesystem::remove_all(m_Data);
-        m_Query->Release();
-        frame::Dev->Release();
-        frame::Dev = nullptr;
-        m_D3d->Release();
-        DestroyWindow(m_Wnd);
     }
 
     // Every entity playing the sway from its own phase and at its own speed, or in the rest pose.
@@ -267,9 +218,7 @@ public:
 
     void WaitForGpu()
     {
-        m_Query->Issue(D3DISSUE_END);
-        while (m_Query->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) {
-        }
+        m_Host.WaitForGpu();
     }
 
     // Each entity's pose of this frame was computed once.
@@ -303,10 +252,7 @@ private:
         m_DeviceMaterial.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
     }
 
-    HWND m_Wnd = nullptr;
-    IDirect3D9* m_D3d = nullptr;
-    IDirect3DQuery9* m_Query = nullptr;
-    std::filesystem::path m_Data;
+    benchgame::BenchDevice m_Host{L"TidewickEngineBench", "tidewick-engine-bench-", Width, Height};
     res::QMesh* m_Mesh = nullptr;
     std::unique_ptr<Material> m_Material;
     std::vector<std::unique_ptr<MeshEntity>> m_Entities;

@@ -33,6 +33,7 @@
 #include "game/res/ResManager.hpp"
 #include "game/vfs/VFS_Dir.hpp"
 #include "game/vfs/VfsOperations.hpp"
+#include "bench/game/BenchDevice.hpp"
 #include "tests/game/engine/TestMeshes.hpp"
 
 namespace {
@@ -40,13 +41,6 @@ namespace {
 constexpr UINT Width = 1024;
 constexpr UINT Height = 768;
 constexpr int EntityCount = 50;
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
 
 // A 2 x 2 uncompressed TGA of two colours.
 std::string Texture(unsigned a, unsigned b)
@@ -83,50 +77,19 @@ class Bench {
 public:
     Bench()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.lpszClassName = L"TidewickSceneBench";
-        RegisterClassW(&wc);
-        m_Wnd = CreateWindowW(wc.lpszClassName, L"Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, Width, Height,
-                              nullptr, nullptr, nullptr, nullptr);
-        m_D3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS p{};
-        p.BackBufferWidth = Width;
-        p.BackBufferHeight = Height;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        p.BackBufferCount = 1;
-        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        p.hDeviceWindow = m_Wnd;
-        p.Windowed = TRUE;
-        p.EnableAutoDepthStencil = TRUE;
-        p.AutoDepthStencilFormat = D3DFMT_D24S8;
-        p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        if (!m_D3d || FAILED(m_D3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_Wnd,
-                                                 D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &frame::Dev)))
-            std::abort();
-        frame::Dev->CreateQuery(D3DQUERYTYPE_EVENT, &m_Query);
-
-        m_Data = std::filesystem::temp_directory_path() / ("tidewick-scene-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_Data);
-        WriteFile(m_Data / "stalk.qmsh", enginetest::StalkMesh(17, 24, 2.0f, 0.25f).Bytes());
+        m_Host.Write("stalk.qmsh", enginetest::StalkMesh(17, 24, 2.0f, 0.25f).Bytes());
         const std::pair<const char*, std::string> textures[] = {
             {"Stalk", Texture(0xFF40A060, 0xFF207040)}, {"Sand", Texture(0xFFC8B078, 0xFFA89060)},
             {"Shells", Texture(0xC0F0E8D8, 0x00F0E8D8)}, {"Shadow", Texture(0x80000000, 0x40000000)},
             {"Caustics", Texture(0x80FFFFFF, 0x00FFFFFF)}, {"Fog", Texture(0x40FFFFFF, 0x20FFFFFF)},
             {"Mote", Texture(0xFFFFFFFF, 0x80FFFFFF)}};
-        g_Vfs = new VFS_Dir(m_Data.wstring());
-        res::g_ResManager = new res::ResManager();
         for (const auto& [name, bytes] : textures) {
-            WriteFile(m_Data / (std::string(name) + ".tga"), bytes);
+            m_Host.Write(std::string(name) + ".tga", bytes);
             const std::wstring wide(name, name + std::char_traits<char>::length(name));
             auto* texture = new res::D3dTexture(wide, L"", wide + L".tga", false, 0, D3DFMT_UNKNOWN);
             texture->Lock();
             m_Textures.push_back(texture);
         }
-        g_GameTimer.Resume();
-        g_GameTimer.Step(0.0f);
-        g_EngineBuffers = new EngineBuffers();
         GROUND_OUTER_RECT_EXTEND_SIZE = 4;
         GroundSectorSize = 8;
         GROUND_LIGHT_FACTOR = 0.75f;
@@ -175,18 +138,6 @@ public:
         m_Material.reset();
         for (res::D3dTexture* texture : m_Textures)
             texture->Unlock();
-        delete g_EngineBuffers;
-        g_EngineBuffers = nullptr;
-        delete res::g_ResManager;
-        res::g_ResManager = nullptr;
-        delete g_Vfs;
-        g_Vfs = nullptr;
-        std::filesystem::remove_all(m_Data);
-        m_Query->Release();
-        frame::Dev->Release();
-        frame::Dev = nullptr;
-        m_D3d->Release();
-        DestroyWindow(m_Wnd);
     }
 
     // 0 the sea floor alone; 1 with the entities; 2 with their shadows; 3 with
@@ -218,16 +169,11 @@ public:
             m_Scene->Draw();
         dev->EndScene();
         dev->Present(nullptr, nullptr, nullptr, nullptr);
-        m_Query->Issue(D3DISSUE_END);
-        while (m_Query->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) {
-        }
+        m_Host.WaitForGpu();
     }
 
 private:
-    HWND m_Wnd = nullptr;
-    IDirect3D9* m_D3d = nullptr;
-    IDirect3DQuery9* m_Query = nullptr;
-    std::filesystem::path m_Data;
+    benchgame::BenchDevice m_Host{L"TidewickSceneBench", "tidewick-scene-bench-", Width, Height};
     std::vector<res::D3dTexture*> m_Textures;
     std::unique_ptr<Scene> m_Scene;
     res::QMesh* m_Mesh = nullptr;
