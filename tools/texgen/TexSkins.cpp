@@ -16,7 +16,7 @@ using namespace assetlib;
 
 constexpr int SKIN_SIDE = 256;
 
-enum class PATTERN { Spots, Stripes, Scales, Gloss, Gem, Rock, Polyps, Net, Maze, Wood, Staves, Marble, Ice, ClearIce, Lava, Blades, Bands, Bubble, Swirl };
+enum class PATTERN { Spots, Rock, Polyps, Net, Maze, Wood, Staves, Marble, Ice, ClearIce, Lava, Blades, Bands, Bubble, Swirl };
 
 struct SKIN {
     const char* Name;
@@ -26,21 +26,6 @@ struct SKIN {
 };
 
 const SKIN SKINS[] = {
-    {"Hero", PATTERN::Stripes, 0xFF8A1E, 0xFFF4E0, 0x20242A, 3},
-    {"Crab", PATTERN::Spots, 0xD8361E, 0xFFB080, 0x6A1208, 8},
-    {"Eel", PATTERN::Scales, 0x5E7A2A, 0xD8D890, 0x1E2A10, 16},
-    {"Puffer", PATTERN::Spots, 0xE8C850, 0xFFF8E0, 0x6A4A18, 12},
-    {"Jelly", PATTERN::Bands, 0xC070F0, 0xFFD0FF, 0x6020A0, 6},
-    {"Angler", PATTERN::Scales, 0x4A2A48, 0x70F0FF, 0x100810, 12},
-    {"Point", PATTERN::Gloss, 0xFFF2D8, 0xF0C8F0, 0xC8A060, 2},
-    {"ExtraPoint", PATTERN::Gem, 0x8A3CE0, 0xE8C8FF, 0x3A1070, 6},
-    {"Shield", PATTERN::Gem, 0x2A7AF0, 0xC8F0FF, 0x0A2A70, 5},
-    {"Attack", PATTERN::Gloss, 0x5A6470, 0xE83A2A, 0xD8E0E8, 3},
-    {"Speed", PATTERN::Bands, 0xFF9A1A, 0xFFF0A0, 0xD8301A, 4},
-    {"Time", PATTERN::Gloss, 0xC8962A, 0xFFF8E8, 0x6A4A10, 4},
-    {"Artifact", PATTERN::Gem, 0xE0B030, 0x30D0C0, 0x6A4A08, 4},
-    {"Freeze", PATTERN::Ice, 0x8AE8FF, 0xFFFFFF, 0x3A80D0, 6},
-    {"Life", PATTERN::Gloss, 0xF0304A, 0xFFC0C8, 0x800820, 2},
     {"Bubble", PATTERN::Bubble, 0xA0E8FF, 0xFFFFFF, 0xE0A0FF, 4},
     {"Frozen", PATTERN::ClearIce, 0xB8ECFF, 0xFFFFFF, 0x5898D8, 5},
     {"Teleport", PATTERN::Swirl, 0x40E8F0, 0xF0F8FF, 0x8040E0, 4},
@@ -82,52 +67,12 @@ RGBA PaintSkin(const SKIN& s, std::uint32_t seed, double u, double v)
     const int p = s.Scale;
     const double fine = TileFbm(seed + 7, u * 16, v * 16, 16, 3);
     switch (s.Pattern) {
-    case PATTERN::Stripes: {
-        // Bands across the body with dark edges, as on a clownfish.
-        const double wave = v * p + 0.08 * TileNoise(seed, u * 4, v * 4, 4);
-        const double band = std::fabs(Fract(wave) - 0.5) * 2.0;
-        const RGBA body = Mix(a, Scale(a, 0.75), 1.0 - Countershade(u));
-        RGBA col = Mix(body, b, SmoothStep(0.78, 0.84, band));
-        col = Mix(col, c, SmoothStep(0.70, 0.74, band) * (1.0 - SmoothStep(0.78, 0.82, band)));
-        return Scale(col, 0.92 + 0.1 * fine);
-    }
     case PATTERN::Spots: {
         const CELL_DISTANCES d = TileCells(seed, u * p, v * p, p);
         const double spot = 1.0 - SmoothStep(0.18, 0.26, d.F1 * (0.8 + 0.5 * HashUnit(d.Id)));
         RGBA col = Mix(Mix(a, Scale(a, 0.7), 1.0 - Countershade(u)), b, 0.45 * Countershade(u + 0.5) * Countershade(u + 0.5));
         col = Mix(col, c, spot * 0.85);
         return Scale(col, 0.9 + 0.15 * fine);
-    }
-    case PATTERN::Scales: {
-        // Overlapping scales with dark rims, a mottled back, and sparse bright
-        // dots of the second colour (light organs on the angler).
-        const CELL_DISTANCES d = TileCells(seed, u * p, v * p * 2, p, p * 2);
-        const double edge = SmoothStep(0.0, 0.16, d.F2 - d.F1);
-        const double mottled = 0.5 + 0.5 * TileFbm(seed + 3, u * 4, v * 4, 4, 3);
-        RGBA col = Mix(c, a, 0.35 + 0.65 * Countershade(u + 0.5));
-        col = Mix(col, Scale(col, 0.6), SmoothStep(0.45, 0.75, mottled));
-        col = Scale(col, 0.55 + 0.45 * edge);
-        const CELL_DISTANCES dots = TileCells(seed + 12, u * p * 0.5, v * p * 0.5, p / 2);
-        const double dot = (1.0 - SmoothStep(0.07, 0.12, dots.F1)) * (HashUnit(dots.Id) > 0.45 ? 1.0 : 0.0);
-        return Mix(col, b, dot);
-    }
-    case PATTERN::Gloss: {
-        // Enamel or polished metal: the base colour, darker on the shadow
-        // side, thin rings of the second colour along V, a soft highlight.
-        const double shade = Countershade(u + 0.5);
-        const double ring = SmoothStep(0.93, 0.97, std::fabs(SinTurns(v * p * 0.5)));
-        RGBA col = Mix(a, c, 0.45 * (1.0 - shade));
-        col = Mix(col, b, ring * 0.85);
-        col = Scale(col, 0.97 + 0.06 * fine);
-        return Add(col, {1, 1, 1, 1}, 0.35 * Pow(Countershade(u - 0.12), 10.0));
-    }
-    case PATTERN::Gem: {
-        const CELL_DISTANCES d = TileCells(seed, u * p, v * p, p);
-        const double facet = HashUnit(d.Id, 5);
-        const double edge = 1.0 - SmoothStep(0.0, 0.06, d.F2 - d.F1);
-        RGBA col = Mix(c, a, 0.4 + 0.6 * facet);
-        col = Mix(col, b, Pow(facet, 4.0) * 0.8);
-        return Mix(col, b, edge * 0.7);
     }
     case PATTERN::Rock: {
         const double n = TileFbm(seed, u * p, v * p, p, 5);
