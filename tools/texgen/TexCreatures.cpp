@@ -10,6 +10,7 @@
 
 #include "tools/assetlib/NoiseField.hpp"
 #include "tools/texgen/TextureCatalog.hpp"
+#include "tools/texgen/Unwrap.hpp"
 
 namespace texgen {
 
@@ -19,17 +20,6 @@ using namespace assetlib;
 
 constexpr int SIDE = 256;
 constexpr double BODY_BOTTOM = 0.75;
-
-struct DIRECTION {
-    double X, Y, Z;
-};
-
-// The point of the unit sphere that the ellipsoid unwrap puts at (u, v).
-DIRECTION OnSphere(double u, double v)
-{
-    const double s = SinTurns(v * 0.5), c = CosTurns(v * 0.5);
-    return {s * CosTurns(u), c, s * SinTurns(u)};
-}
 
 using BodyPainter = RGBA (*)(std::uint32_t seed, double u, double v);
 
@@ -44,7 +34,7 @@ struct CREATURE {
 // A clownfish: orange, three white bands edged in black, a darker back.
 RGBA HeroBody(std::uint32_t seed, double u, double v)
 {
-    const DIRECTION d = OnSphere(u, v);
+    const SPHERE_POINT d = OnSphere(u, v);
     const double wobble = 0.05 * TileNoise(seed, u * 8, v * 4, 8, 4);
     RGBA col = Mix(Hex(0xFF9A2A), Hex(0xE0560A), SmoothStep(-0.2, 0.9, d.Y));
     col = Mix(col, Hex(0xFFC070), SmoothStep(-0.3, -0.9, d.Y) * 0.6);
@@ -64,7 +54,7 @@ RGBA HeroBody(std::uint32_t seed, double u, double v)
 // A red crab: a dark-spotted carapace that pales to the underside.
 RGBA CrabBody(std::uint32_t seed, double u, double v)
 {
-    const DIRECTION d = OnSphere(u, v);
+    const SPHERE_POINT d = OnSphere(u, v);
     const CELL_DISTANCES cells = TileCells(seed, u * 12, v * 6, 12, 6);
     const double spot = 1.0 - SmoothStep(0.12, 0.2, cells.F1 * (0.7 + 0.6 * HashUnit(cells.Id)));
     RGBA col = Mix(Hex(0xF0A070), Hex(0xD0301A), SmoothStep(-0.5, 0.2, d.Y));
@@ -87,7 +77,7 @@ RGBA EelBody(std::uint32_t seed, double u, double v)
 // A pufferfish: yellow with brown spots above, a white belly.
 RGBA PufferBody(std::uint32_t seed, double u, double v)
 {
-    const DIRECTION d = OnSphere(u, v);
+    const SPHERE_POINT d = OnSphere(u, v);
     const CELL_DISTANCES cells = TileCells(seed, u * 14, v * 7, 14, 7);
     const double spot = 1.0 - SmoothStep(0.16, 0.24, cells.F1 * (0.8 + 0.5 * HashUnit(cells.Id)));
     RGBA col = Mix(Hex(0xF0D050), Hex(0xC89A30), SmoothStep(0.0, 1.0, d.Y));
@@ -118,7 +108,7 @@ RGBA JellyBody(std::uint32_t seed, double u, double v)
 // An anglerfish: dark mottled plum with rows of glowing dots, paler beneath.
 RGBA AnglerBody(std::uint32_t seed, double u, double v)
 {
-    const DIRECTION d = OnSphere(u, v);
+    const SPHERE_POINT d = OnSphere(u, v);
     const double mottled = 0.5 + 0.5 * TileFbm(seed, u * 8, v * 6, 8, 6, 4, 0.55);
     RGBA col = Mix(Hex(0x6A3A62), Hex(0x2A1228), SmoothStep(0.35, 0.7, mottled));
     col = Mix(col, Hex(0x9A6A80), SmoothStep(-0.3, -0.8, d.Y) * 0.7);

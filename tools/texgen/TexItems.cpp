@@ -37,8 +37,8 @@ RGBA Gold(std::uint32_t seed, double u, double v)
 RGBA Point(std::uint32_t seed, double u, double v)
 {
     const double lustre = TileFbm(seed, u * 3, v * 3, 3, 3);
-    RGBA col = Mix(Hex(0xFFF6E8), Hex(0xF8C8E0), SmoothStep(0.0, 0.6, lustre));
-    col = Mix(col, Hex(0xC8E0FF), SmoothStep(0.0, 0.6, -lustre));
+    RGBA col = Mix(Hex(0xFFF4E4), Hex(0xF8B8D8), SmoothStep(0.0, 0.45, lustre));
+    col = Mix(col, Hex(0xB8D8FF), SmoothStep(0.0, 0.45, -lustre));
     return Mix(col, Hex(0xD8C8B0), SmoothStep(0.5, 1.0, v) * 0.35);
 }
 
@@ -109,8 +109,8 @@ RGBA Time(std::uint32_t seed, double u, double v)
         return Gold(seed, u, v);
     const double t = v / 0.8;
     const double ripple = 0.015 * TileNoise(seed, u * 8, 0.5, 8);
-    const double sand = (t < 0.36 + ripple ? 1.0 : 0.0) + (t > 0.66 + ripple && t < 0.8 ? 1.0 : 0.0) +
-                        (std::fabs(t - 0.5) < 0.04 ? 1.0 : 0.0);
+    // A heap in the lower bulb, the rest running out of the upper one's funnel.
+    const double sand = (t < 0.3 + ripple ? 1.0 : 0.0) + (t > 0.46 && t < 0.6 + ripple ? 1.0 : 0.0);
     const RGBA glass = Mix(Hex(0xC8E8F0), Hex(0xF8FFFF), Pow(0.5 + 0.5 * CosTurns(u - 0.1), 8.0));
     const RGBA grains = Scale(Hex(0xE8B850), 0.88 + 0.2 * (0.5 + 0.5 * Fine(seed, u * 4, v * 4)));
     return sand > 0.0 ? grains : glass;
