@@ -20,7 +20,7 @@ using namespace assetlib;
 
 constexpr int SKIN_SIDE = 256;
 
-enum class PATTERN { Spots, Rock, Polyps, Net, Maze, Wood, Staves, Rigging, Marble, Ice, ClearIce, Lava, Blades, Bands, Bubble, Swirl };
+enum class PATTERN { Spots, Rock, Polyps, Net, Maze, Wood, Staves, Rigging, Marble, Ice, ClearIce, Lava, Blades, Bands, Scallop, Bubble, Swirl };
 
 struct SKIN {
     const char* Name;
@@ -51,7 +51,7 @@ const SKIN SKINS[] = {
     {"LavaRock", PATTERN::Lava, 0x201C1E, 0xFF4A10, 0x0A080A, 6},
     {"Kelp", PATTERN::Blades, 0x4E8A2A, 0xA8D060, 0x2A4A14, 6},
     {"Anemone", PATTERN::Bands, 0xFF6AA0, 0xFFF0F8, 0xA02A60, 8},
-    {"Shell", PATTERN::Bands, 0xF0D8C0, 0xFFF8F0, 0xC08060, 10},
+    {"Shell", PATTERN::Scallop, 0xF0D8C0, 0xFFF8F0, 0xB0604A, 6},
     {"Pebble", PATTERN::Rock, 0x9A948A, 0xC8C2B8, 0x5A5650, 10},
     {"Weed", PATTERN::Blades, 0x6A9A3A, 0xC8E080, 0x2A4A1A, 8},
     {"Starfish", PATTERN::Spots, 0xF07A2A, 0xFFD090, 0xA03A10, 14},
@@ -199,6 +199,17 @@ RGBA PaintSkin(const SKIN& s, std::uint32_t seed, double u, double v)
         RGBA col = Mix(c, a, SmoothStep(0.2, 0.6, band));
         col = Mix(col, b, SmoothStep(0.85, 1.0, band) * 0.9);
         return Scale(col, 0.9 + 0.12 * fine);
+    }
+    case PATTERN::Scallop: {
+        // The shell's fan spans 1.2 half turns over u with fourteen ribs to
+        // the half turn, so 8.4 ribs run along v across u; growth rings cross
+        // them, darker towards the hinge at v = 0.
+        const double rib = 0.5 + 0.5 * CosTurns(8.4 * u - 0.7);
+        const double ring = SmoothStep(0.6, 0.9, 0.5 + 0.5 * SinTurns(v * p + 0.1 * TileNoise(seed, u * 8, v * 4, 8, 4)));
+        RGBA col = Mix(c, a, 0.35 + 0.65 * rib);
+        col = Mix(col, b, Pow(rib, 6.0) * 0.6);
+        col = Mix(col, Scale(c, 0.85), ring * 0.5);
+        return Scale(Mix(Scale(c, 0.7), col, SmoothStep(0.0, 0.3, v)), 0.95 + 0.08 * fine);
     }
     case PATTERN::Bubble: {
         // Thin-film colours drifting over a clear skin; the rim comes from the
