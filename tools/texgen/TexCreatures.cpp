@@ -123,7 +123,7 @@ const CREATURE CREATURES[] = {
     {"Eel", EelBody, 0x5A7A2A, 0x3A5018, 0x5A7A2A, 14, 0xF8F0A0, 0x100C04},
     {"Puffer", PufferBody, 0xE8C048, 0xB08A28, 0x7A5A18, 7, 0xFFFFFF, 0x101010},
     {"Jelly", JellyBody, 0xF0C8FF, 0xD090F0, 0xFFFFFF, 4, 0xFF8ACC, 0x401040},
-    {"Angler", AnglerBody, 0x4A2A48, 0x2A1228, 0x70F0FF, 8, 0xF0F8F0, 0x1A0408},
+    {"Angler", AnglerBody, 0x4A2A48, 0x2A1228, 0x70F0FF, 8, 0xD8FFF4, 0x1A0408},
 };
 
 // A fin: rays from its root, a rim of its own colour. The fins unwrap with u
