@@ -19,12 +19,13 @@ common::MATRIX At(const VEC3& p)
 }
 
 // A straight rod between two points.
-SURFACE Rod(const VEC3& from, const VEC3& to, float radius, unsigned segments = 8)
+SURFACE Rod(const VEC3& from, const VEC3& to, float radius, unsigned segments = 8,
+           const common::RECTF& uv = {0.0f, 0.0f, 1.0f, 1.0f})
 {
     std::vector<VEC3> path;
     for (int i = 0; i <= 4; ++i)
         path.push_back(common::Lerp(from, to, static_cast<float>(i) / 4.0f));
-    return Tube(path, std::vector<float>(path.size(), radius), segments);
+    return Tube(path, std::vector<float>(path.size(), radius), segments, uv);
 }
 
 MESH_DATA MakePoint()
@@ -53,6 +54,8 @@ MESH_DATA MakeShield()
         const float bulge = 0.045f * std::max(0.0f, 1.0f - (p.x * p.x + p.y * p.y) / 0.12f);
         return VEC3{p.x, p.y, p.z + (p.z < 0.0f ? -bulge : bulge)};
     }));
+    // The rim and the bosses take the gold of the edge band of the skin.
+    const common::RECTF gold{0.0f, 0.45f, 1.0f, 0.55f};
     std::vector<VEC3> rim;
     for (const VEC2& p : SmoothOutline(corners, 6)) {
         const float k = 0.9f;
@@ -60,8 +63,9 @@ MESH_DATA MakeShield()
     }
     rim.push_back(rim.front());
     for (float side : {-1.0f, 1.0f}) {
-        b.Add(Transformed(Tube(rim, std::vector<float>(rim.size(), 0.02f), 8), At({0, 0, side * 0.035f})));
-        b.Add(Transformed(Ellipsoid({0.075f, 0.075f, 0.05f}, 16, 10), At({0.0f, 0.03f, side * 0.065f})));
+        b.Add(Transformed(Tube(rim, std::vector<float>(rim.size(), 0.02f), 8, gold), At({0, 0, side * 0.035f})));
+        b.Add(Transformed(Ellipsoid({0.075f, 0.075f, 0.05f}, 16, 10, nullptr, gold),
+                          At({0.0f, 0.03f, side * 0.065f})));
     }
     return std::move(b).Finish("Shield");
 }
@@ -92,7 +96,10 @@ MESH_DATA MakeAttack()
 MESH_DATA MakeSpeed()
 {
     MeshBuilder b;
-    // A little rocket, leaning forward.
+    // A little rocket, leaning forward. The skin holds the body over v 0 to
+    // 0.8, then bands for the fins, the metal parts and the window.
+    const common::RECTF body{0.0f, 0.0f, 1.0f, 0.8f}, fins{0.0f, 0.8f, 1.0f, 0.87f};
+    const common::RECTF metal{0.0f, 0.87f, 1.0f, 0.94f}, glass{0.0f, 0.94f, 1.0f, 1.0f};
     const common::MATRIX lean = Placement({1, 1, 1}, {0, 0, -0.35f}, {0, 0.02f, 0});
     b.Add(Transformed(Lathe(SmoothProfile({{0.0f, -0.2f},
                                            {0.07f, -0.2f},
@@ -102,26 +109,28 @@ MESH_DATA MakeSpeed()
                                            {0.055f, 0.23f},
                                            {0.0f, 0.31f}},
                                           3),
-                            20),
+                            20, body),
                       lean));
-    b.Add(Transformed(Lathe({{0.0f, -0.19f}, {0.05f, -0.2f}, {0.08f, -0.29f}, {0.06f, -0.29f}, {0.0f, -0.25f}}, 16),
+    b.Add(Transformed(Lathe({{0.0f, -0.19f}, {0.05f, -0.2f}, {0.08f, -0.29f}, {0.06f, -0.29f}, {0.0f, -0.25f}}, 16, metal),
                       lean));
     for (int i = 0; i < 3; ++i) {
         const float yaw = 2.0f * PI * static_cast<float>(i) / 3.0f;
         b.Add(Transformed(FinYZ({{0.07f, -0.03f}, {0.17f, -0.17f}, {0.18f, -0.28f}, {0.06f, -0.2f}}, {0.1f, -0.16f},
-                                0.02f, {0, 0, 1, 1}),
+                                0.02f, fins),
                           Placement({1, 1, 1}, {yaw, 0, 0}, {0, 0, 0}) * lean));
     }
     b.Add(
-        Transformed(Torus(0.036f, 0.011f, 16, 6), Placement({1, 1, 1}, {0, PI / 2.0f, 0}, {0, 0.08f, -0.092f}) * lean));
-    b.Add(Transformed(Ellipsoid({0.034f, 0.034f, 0.014f}, 12, 8), At({0, 0.08f, -0.094f}) * lean));
+        Transformed(Torus(0.036f, 0.011f, 16, 6, metal), Placement({1, 1, 1}, {0, PI / 2.0f, 0}, {0, 0.08f, -0.092f}) * lean));
+    b.Add(Transformed(Ellipsoid({0.034f, 0.034f, 0.014f}, 12, 8, nullptr, glass), At({0, 0.08f, -0.094f}) * lean));
     return std::move(b).Finish("Speed");
 }
 
 MESH_DATA MakeTime()
 {
     MeshBuilder b;
-    // An hourglass between two caps held by three posts.
+    // An hourglass between two caps held by three posts: the glass takes the
+    // skin over v 0 to 0.8, the caps and posts the band below.
+    const common::RECTF glass{0.0f, 0.0f, 1.0f, 0.8f}, frame{0.0f, 0.8f, 1.0f, 1.0f};
     b.Add(Lathe(SmoothProfile({{0.0f, -0.25f},
                                {0.1f, -0.245f},
                                {0.14f, -0.15f},
@@ -132,17 +141,17 @@ MESH_DATA MakeTime()
                                {0.1f, 0.245f},
                                {0.0f, 0.25f}},
                               3),
-                24));
+                24, glass));
     for (float y : {-0.3f, 0.3f}) {
         const float s = y < 0 ? -1.0f : 1.0f;
         b.Add(Lathe(
             {{0.0f, y + s * 0.03f}, {0.19f, y + s * 0.03f}, {0.2f, y}, {0.19f, y - s * 0.03f}, {0.0f, y - s * 0.03f}},
-            24));
+            24, frame));
     }
     for (int i = 0; i < 3; ++i) {
         const float a = 2.0f * PI * (static_cast<float>(i) + 0.25f) / 3.0f;
         const float x = 0.16f * std::cos(a), z = 0.16f * std::sin(a);
-        b.Add(Rod({x, -0.27f, z}, {x, 0.27f, z}, 0.016f, 8));
+        b.Add(Rod({x, -0.27f, z}, {x, 0.27f, z}, 0.016f, 8, frame));
     }
     return std::move(b).Finish("Time");
 }
@@ -151,16 +160,20 @@ MESH_DATA MakeArtifact()
 {
     MeshBuilder b;
     // An old crown: a band with points, a gem on each point and in the band.
-    b.Add(Lathe({{0.17f, -0.14f}, {0.21f, -0.14f}, {0.22f, -0.1f}, {0.2f, 0.06f}, {0.17f, 0.06f}, {0.17f, -0.14f}}, 32),
+    // The gold takes the skin over v 0 to 0.75, the gems the strip below.
+    const common::RECTF gold{0.0f, 0.0f, 1.0f, 0.75f};
+    const common::RECTF bandGem{0.0f, 0.75f, 0.5f, 1.0f}, pointGem{0.5f, 0.75f, 1.0f, 1.0f};
+    b.Add(Lathe({{0.17f, -0.14f}, {0.21f, -0.14f}, {0.22f, -0.1f}, {0.2f, 0.06f}, {0.17f, 0.06f}, {0.17f, -0.14f}}, 32,
+                gold),
           nullptr, true);
     for (int i = 0; i < 6; ++i) {
         const float a = 2.0f * PI * static_cast<float>(i) / 6.0f;
         const VEC3 base{0.185f * std::cos(a), 0.04f, 0.185f * std::sin(a)};
-        b.Add(Transformed(Transformed(Cone(0.05f, 0.16f, 10), Placement({1.0f, 1.0f, 0.45f}, {0, 0, 0}, {0, 0, 0})),
+        b.Add(Transformed(Transformed(Cone(0.05f, 0.16f, 10, gold), Placement({1.0f, 1.0f, 0.45f}, {0, 0, 0}, {0, 0, 0})),
                           Placement({1, 1, 1}, {PI / 2.0f - a, 0, 0}, base)));
-        b.Add(Transformed(Sphere(0.022f, 10, 6), At(base + VEC3{0, 0.17f, 0})));
+        b.Add(Transformed(Sphere(0.022f, 10, 6, pointGem), At(base + VEC3{0, 0.17f, 0})));
         const float g = a + PI / 6.0f;
-        b.Add(Transformed(Sphere(0.025f, 10, 6), At({0.215f * std::cos(g), -0.04f, 0.215f * std::sin(g)})));
+        b.Add(Transformed(Sphere(0.025f, 10, 6, bandGem), At({0.215f * std::cos(g), -0.04f, 0.215f * std::sin(g)})));
     }
     return std::move(b).Finish("Artifact");
 }

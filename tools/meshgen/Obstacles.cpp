@@ -167,11 +167,16 @@ MESH_DATA MakeWreckMast()
 {
     MeshBuilder b;
     const common::MATRIX tilt = Placement({1, 1, 1}, {0.4f, 0, 0.22f}, {0, 0, 0});
+    // The wood takes the skin over v 0 to 0.8, the sail's canvas the band below.
+    const common::RECTF wood{0.0f, 0.0f, 1.0f, 0.8f}, canvas{0.0f, 0.8f, 1.0f, 1.0f};
     b.Add(Transformed(
-        Tube({{0, -0.02f, 0}, {0, 0.5f, 0}, {0, 1.0f, 0}, {0, 1.4f, 0}}, {0.06f, 0.055f, 0.05f, 0.04f}, 12), tilt));
-    b.Add(Transformed(Tube({{-0.42f, 0.95f, 0}, {0, 1.0f, 0}, {0.4f, 1.06f, 0}}, {0.03f, 0.035f, 0.03f}, 8), tilt));
+        Tube({{0, -0.02f, 0}, {0, 0.5f, 0}, {0, 1.0f, 0}, {0, 1.4f, 0}}, {0.06f, 0.055f, 0.05f, 0.04f}, 12, wood),
+        tilt));
+    b.Add(Transformed(Tube({{-0.42f, 0.95f, 0}, {0, 1.0f, 0}, {0.4f, 1.06f, 0}}, {0.03f, 0.035f, 0.03f}, 8, wood),
+                      tilt));
     b.Add(Transformed(
-              Lathe({{0.0f, 1.1f}, {0.12f, 1.1f}, {0.15f, 1.22f}, {0.13f, 1.22f}, {0.1f, 1.13f}, {0.0f, 1.13f}}, 16),
+              Lathe({{0.0f, 1.1f}, {0.12f, 1.1f}, {0.15f, 1.22f}, {0.13f, 1.22f}, {0.1f, 1.13f}, {0.0f, 1.13f}}, 16,
+                    wood),
               tilt),
           nullptr, true, 0.5f);
     // A torn sail hanging from the yard.
@@ -182,11 +187,12 @@ MESH_DATA MakeWreckMast()
                       const float x = -0.38f + 0.72f * u;
                       const float y = 0.97f + 0.08f * u - v * (0.55f - 0.25f * u + 0.1f * Noise3({u * 4.0f, 1, 0}, 41));
                       return VEC3{x, y, 0.05f * std::sin(v * 3.0f) + 0.03f * Noise3({u * 3, v * 3, 0}, 42)};
-                  })),
+                  },
+                  canvas)),
               tilt),
           nullptr, false);
     b.Add(Transformed(
-        Tube({{0.15f, -0.02f, 0.15f}, {0.2f, 0.04f, 0.05f}, {0.12f, 0.04f, -0.1f}}, {0.05f, 0.05f, 0.04f}, 8),
+        Tube({{0.15f, -0.02f, 0.15f}, {0.2f, 0.04f, 0.05f}, {0.12f, 0.04f, -0.1f}}, {0.05f, 0.05f, 0.04f}, 8, wood),
         common::MatrixIdentity()));
     return std::move(b).Finish("WreckMast");
 }
@@ -195,16 +201,18 @@ MESH_DATA MakeBarrel()
 {
     MeshBuilder b;
     const common::MATRIX lean = Placement({1, 1, 1}, {0.3f, 0.0f, 0.12f}, {0, 0.0f, 0});
+    // The staves take the skin over v 0 to 0.9, the iron hoops the band below.
+    const common::RECTF staves{0.0f, 0.0f, 1.0f, 0.9f}, iron{0.0f, 0.9f, 1.0f, 1.0f};
     b.Add(
         Transformed(
             Lathe(
                 {{0.0f, 0.0f}, {0.2f, 0.0f}, {0.24f, 0.12f}, {0.26f, 0.3f}, {0.24f, 0.48f}, {0.2f, 0.6f}, {0.0f, 0.6f}},
-                24),
+                24, staves),
             lean),
         nullptr, true, 0.5f);
     for (float y : {0.06f, 0.2f, 0.4f, 0.54f}) {
         const float r = y < 0.1f || y > 0.5f ? 0.215f : 0.25f;
-        b.Add(Transformed(Torus(r + 0.005f, 0.014f, 32, 6), At({0, y, 0}) * lean));
+        b.Add(Transformed(Torus(r + 0.005f, 0.014f, 32, 6, iron), At({0, y, 0}) * lean));
     }
     return std::move(b).Finish("Barrel");
 }

@@ -1,12 +1,16 @@
-// Skins of the meshes. The meshes unwrap lathe- or sphere-style (U around the
-// body, V along it), so every skin tiles in U and in V and reads under any such
-// unwrap: noise on tiling lattices, bands along V, countershading around U.
+// Skins of the overlays, the obstacles and the debris. The meshes unwrap
+// lathe- or sphere-style (U around the body, V along it), so every skin tiles
+// in U and reads under any such unwrap: stone, ice, lava and brain coral are
+// painted on the unit sphere point of (u, v) so they have no seam nor pinched
+// poles; the rest are noise on tiling lattices, bands along V, countershading
+// around U.
 #include <cmath>
 
 #include "tools/assetlib/NoiseField.hpp"
 #include "tools/assetlib/Shapes.hpp"
 #include "tools/assetlib/WorldPalette.hpp"
 #include "tools/texgen/TextureCatalog.hpp"
+#include "tools/texgen/Unwrap.hpp"
 
 namespace texgen {
 
@@ -16,7 +20,7 @@ using namespace assetlib;
 
 constexpr int SKIN_SIDE = 256;
 
-enum class PATTERN { Spots, Stripes, Scales, Gloss, Gem, Rock, Polyps, Net, Maze, Wood, Staves, Marble, Ice, ClearIce, Lava, Blades, Bands, Bubble, Swirl };
+enum class PATTERN { Spots, Rock, Polyps, Net, Maze, Wood, Staves, Rigging, Marble, Ice, ClearIce, Lava, Blades, Bands, Scallop, Bubble, Swirl };
 
 struct SKIN {
     const char* Name;
@@ -26,21 +30,6 @@ struct SKIN {
 };
 
 const SKIN SKINS[] = {
-    {"Hero", PATTERN::Stripes, 0xFF8A1E, 0xFFF4E0, 0x20242A, 3},
-    {"Crab", PATTERN::Spots, 0xD8361E, 0xFFB080, 0x6A1208, 8},
-    {"Eel", PATTERN::Scales, 0x5E7A2A, 0xD8D890, 0x1E2A10, 16},
-    {"Puffer", PATTERN::Spots, 0xE8C850, 0xFFF8E0, 0x6A4A18, 12},
-    {"Jelly", PATTERN::Bands, 0xC070F0, 0xFFD0FF, 0x6020A0, 6},
-    {"Angler", PATTERN::Scales, 0x4A2A48, 0x70F0FF, 0x100810, 12},
-    {"Point", PATTERN::Gloss, 0xFFF2D8, 0xF0C8F0, 0xC8A060, 2},
-    {"ExtraPoint", PATTERN::Gem, 0x8A3CE0, 0xE8C8FF, 0x3A1070, 6},
-    {"Shield", PATTERN::Gem, 0x2A7AF0, 0xC8F0FF, 0x0A2A70, 5},
-    {"Attack", PATTERN::Gloss, 0x5A6470, 0xE83A2A, 0xD8E0E8, 3},
-    {"Speed", PATTERN::Bands, 0xFF9A1A, 0xFFF0A0, 0xD8301A, 4},
-    {"Time", PATTERN::Gloss, 0xC8962A, 0xFFF8E8, 0x6A4A10, 4},
-    {"Artifact", PATTERN::Gem, 0xE0B030, 0x30D0C0, 0x6A4A08, 4},
-    {"Freeze", PATTERN::Ice, 0x8AE8FF, 0xFFFFFF, 0x3A80D0, 6},
-    {"Life", PATTERN::Gloss, 0xF0304A, 0xFFC0C8, 0x800820, 2},
     {"Bubble", PATTERN::Bubble, 0xA0E8FF, 0xFFFFFF, 0xE0A0FF, 4},
     {"Frozen", PATTERN::ClearIce, 0xB8ECFF, 0xFFFFFF, 0x5898D8, 5},
     {"Teleport", PATTERN::Swirl, 0x40E8F0, 0xF0F8FF, 0x8040E0, 4},
@@ -50,8 +39,8 @@ const SKIN SKINS[] = {
     {"CoralBranch", PATTERN::Polyps, 0xFF7A5A, 0xFFD0B0, 0xC0402A, 10},
     {"CoralFan", PATTERN::Net, 0xC03A8A, 0xFF90C8, 0x5A1040, 12},
     {"CoralBrain", PATTERN::Maze, 0xC8B850, 0x8AA040, 0x5A5020, 6},
-    {"WreckHull", PATTERN::Staves, 0x5A4230, 0x8A6A48, 0xA0522D, 6},
-    {"WreckMast", PATTERN::Wood, 0x6A5038, 0x9A7A58, 0x3A2A1E, 4},
+    {"WreckHull", PATTERN::Wood, 0x5A4230, 0x8A6A48, 0x2A1E14, 6},
+    {"WreckMast", PATTERN::Rigging, 0x6A5038, 0x9A7A58, 0x3A2A1E, 4},
     {"Barrel", PATTERN::Staves, 0x7A5A38, 0xA8845A, 0x4A4A48, 8},
     {"Pillar", PATTERN::Marble, 0xE0DCD0, 0x9A968C, 0xD4AF37, 3},
     {"PillarBroken", PATTERN::Marble, 0xC8C4B8, 0x6A8A80, 0x8A7A50, 3},
@@ -62,12 +51,12 @@ const SKIN SKINS[] = {
     {"LavaRock", PATTERN::Lava, 0x201C1E, 0xFF4A10, 0x0A080A, 6},
     {"Kelp", PATTERN::Blades, 0x4E8A2A, 0xA8D060, 0x2A4A14, 6},
     {"Anemone", PATTERN::Bands, 0xFF6AA0, 0xFFF0F8, 0xA02A60, 8},
-    {"Shell", PATTERN::Bands, 0xF0D8C0, 0xFFF8F0, 0xC08060, 10},
+    {"Shell", PATTERN::Scallop, 0xF0D8C0, 0xFFF8F0, 0xB0604A, 6},
     {"Pebble", PATTERN::Rock, 0x9A948A, 0xC8C2B8, 0x5A5650, 10},
     {"Weed", PATTERN::Blades, 0x6A9A3A, 0xC8E080, 0x2A4A1A, 8},
     {"Starfish", PATTERN::Spots, 0xF07A2A, 0xFFD090, 0xA03A10, 14},
     {"Plank", PATTERN::Wood, 0x7A5A3A, 0xA88460, 0x4A3420, 4},
-    {"Urchin", PATTERN::Polyps, 0x3A1A48, 0xA060C0, 0x100818, 16},
+    {"Urchin", PATTERN::Polyps, 0x7A3A98, 0xD8A0F0, 0x2A1038, 16},
 };
 
 // Around the body (u) the back is darker and the belly lighter.
@@ -76,21 +65,44 @@ double Countershade(double u)
     return 0.5 + 0.5 * CosTurns(u);
 }
 
+// Where the barrel's hoops and the mast's sail map, below the wood.
+constexpr double HOOP_BAND = 0.9;
+constexpr double SAIL_BAND = 0.8;
+
+// Rusting iron around a hoop (u along it, v around its section).
+RGBA PaintIron(std::uint32_t seed, double u, double v)
+{
+    const double rust = 0.5 + 0.5 * TileFbm(seed + 9, u * 32, v * 2, 32, 2, 3, 0.5);
+    const RGBA col = Mix(Hex(0x3A3A3C), Hex(0xA0522D), SmoothStep(0.4, 0.75, rust));
+    return Scale(col, 0.85 + 0.3 * Pow(0.5 + 0.5 * CosTurns(v), 2.0));
+}
+
+// Torn, weathered canvas (u across the sail, v down it), greener with growth
+// towards its lower edge.
+RGBA PaintCanvas(std::uint32_t seed, double u, double v)
+{
+    const double weave = 0.5 + 0.25 * (SinTurns(u * 96) + SinTurns(v * 96));
+    const double stain = 0.5 + 0.5 * TileFbm(seed + 13, u * 4, v * 4, 4, 4);
+    RGBA col = Mix(Hex(0xD8CCB0), Hex(0x9A8C70), SmoothStep(0.4, 0.8, stain));
+    col = Mix(col, Hex(0x5A6A3A), SmoothStep(0.55, 1.0, v) * 0.6);
+    return Scale(col, 0.92 + 0.1 * weave);
+}
+
 RGBA PaintSkin(const SKIN& s, std::uint32_t seed, double u, double v)
 {
+    if (s.Pattern == PATTERN::Rigging || s.Pattern == PATTERN::Staves) {
+        const double band = s.Pattern == PATTERN::Rigging ? SAIL_BAND : HOOP_BAND;
+        if (v >= band)
+            return s.Pattern == PATTERN::Rigging ? PaintCanvas(seed, u, (v - band) / (1.0 - band))
+                                                 : PaintIron(seed, u, (v - band) / (1.0 - band));
+        SKIN wood = s;
+        wood.Pattern = PATTERN::Wood;
+        return PaintSkin(wood, seed, u, v / band);
+    }
     const RGBA a = Hex(s.Base), b = Hex(s.Second), c = Hex(s.Third);
     const int p = s.Scale;
     const double fine = TileFbm(seed + 7, u * 16, v * 16, 16, 3);
     switch (s.Pattern) {
-    case PATTERN::Stripes: {
-        // Bands across the body with dark edges, as on a clownfish.
-        const double wave = v * p + 0.08 * TileNoise(seed, u * 4, v * 4, 4);
-        const double band = std::fabs(Fract(wave) - 0.5) * 2.0;
-        const RGBA body = Mix(a, Scale(a, 0.75), 1.0 - Countershade(u));
-        RGBA col = Mix(body, b, SmoothStep(0.78, 0.84, band));
-        col = Mix(col, c, SmoothStep(0.70, 0.74, band) * (1.0 - SmoothStep(0.78, 0.82, band)));
-        return Scale(col, 0.92 + 0.1 * fine);
-    }
     case PATTERN::Spots: {
         const CELL_DISTANCES d = TileCells(seed, u * p, v * p, p);
         const double spot = 1.0 - SmoothStep(0.18, 0.26, d.F1 * (0.8 + 0.5 * HashUnit(d.Id)));
@@ -98,44 +110,13 @@ RGBA PaintSkin(const SKIN& s, std::uint32_t seed, double u, double v)
         col = Mix(col, c, spot * 0.85);
         return Scale(col, 0.9 + 0.15 * fine);
     }
-    case PATTERN::Scales: {
-        // Overlapping scales with dark rims, a mottled back, and sparse bright
-        // dots of the second colour (light organs on the angler).
-        const CELL_DISTANCES d = TileCells(seed, u * p, v * p * 2, p, p * 2);
-        const double edge = SmoothStep(0.0, 0.16, d.F2 - d.F1);
-        const double mottled = 0.5 + 0.5 * TileFbm(seed + 3, u * 4, v * 4, 4, 3);
-        RGBA col = Mix(c, a, 0.35 + 0.65 * Countershade(u + 0.5));
-        col = Mix(col, Scale(col, 0.6), SmoothStep(0.45, 0.75, mottled));
-        col = Scale(col, 0.55 + 0.45 * edge);
-        const CELL_DISTANCES dots = TileCells(seed + 12, u * p * 0.5, v * p * 0.5, p / 2);
-        const double dot = (1.0 - SmoothStep(0.07, 0.12, dots.F1)) * (HashUnit(dots.Id) > 0.45 ? 1.0 : 0.0);
-        return Mix(col, b, dot);
-    }
-    case PATTERN::Gloss: {
-        // Enamel or polished metal: the base colour, darker on the shadow
-        // side, thin rings of the second colour along V, a soft highlight.
-        const double shade = Countershade(u + 0.5);
-        const double ring = SmoothStep(0.93, 0.97, std::fabs(SinTurns(v * p * 0.5)));
-        RGBA col = Mix(a, c, 0.45 * (1.0 - shade));
-        col = Mix(col, b, ring * 0.85);
-        col = Scale(col, 0.97 + 0.06 * fine);
-        return Add(col, {1, 1, 1, 1}, 0.35 * Pow(Countershade(u - 0.12), 10.0));
-    }
-    case PATTERN::Gem: {
-        const CELL_DISTANCES d = TileCells(seed, u * p, v * p, p);
-        const double facet = HashUnit(d.Id, 5);
-        const double edge = 1.0 - SmoothStep(0.0, 0.06, d.F2 - d.F1);
-        RGBA col = Mix(c, a, 0.4 + 0.6 * facet);
-        col = Mix(col, b, Pow(facet, 4.0) * 0.8);
-        return Mix(col, b, edge * 0.7);
-    }
     case PATTERN::Rock: {
-        const double n = TileFbm(seed, u * p, v * p, p, 5);
-        const double crack = SmoothStep(0.93, 0.985, TileRidged(seed + 11, u * p * 0.5, v * p * 0.5, p / 2 > 0 ? p / 2 : 1, 2));
+        const double n = SolidFbm(seed, u, v, p * 0.5, 5);
+        const double crack = SmoothStep(0.975, 0.995, SolidRidged(seed + 11, u, v, p * 0.4, 2));
         const double speck = HashUnit(seed, static_cast<std::uint32_t>(u * 1024), static_cast<std::uint32_t>(v * 1024));
         RGBA col = Mix(c, a, Clamp(0.55 + n * 0.9, 0.0, 1.0));
         col = Mix(col, b, Clamp(n * 1.2 - 0.2, 0.0, 1.0) * 0.6 + (speck > 0.97 ? 0.3 : 0.0));
-        return Mix(col, Scale(c, 0.5), crack * 0.8);
+        return Mix(col, Scale(c, 0.6), crack * 0.6);
     }
     case PATTERN::Polyps: {
         const CELL_DISTANCES d = TileCells(seed, u * p, v * p, p);
@@ -152,13 +133,17 @@ RGBA PaintSkin(const SKIN& s, std::uint32_t seed, double u, double v)
         return Mix(col, b, thread);
     }
     case PATTERN::Maze: {
-        const double r = TileRidged(seed, u * p, v * p, p, 2, 0.3);
-        const double groove = SmoothStep(0.82, 0.95, r);
-        RGBA col = Mix(a, b, 0.5 + 0.5 * TileFbm(seed + 5, u * 3, v * 3, 3, 2));
+        // Meandering grooves between rounded ridges, darker in the valleys.
+        const double r = SolidRidged(seed, u, v, p, 1);
+        const double groove = SmoothStep(0.8, 0.95, r);
+        const double ridge = SmoothStep(0.2, 0.6, r);
+        RGBA col = Mix(a, b, 0.5 + 0.5 * SolidFbm(seed + 5, u, v, 1.5, 2));
+        col = Scale(col, 1.05 - 0.15 * ridge);
         return Mix(col, c, groove);
     }
-    case PATTERN::Wood:
-    case PATTERN::Staves: {
+    case PATTERN::Rigging:
+    case PATTERN::Staves:
+    case PATTERN::Wood: {
         // Planks side by side around U, their grain running along V: warped
         // growth lines, a tone of each plank's own, dark joints, knots.
         const int plank = static_cast<int>(u * p);
@@ -172,15 +157,6 @@ RGBA PaintSkin(const SKIN& s, std::uint32_t seed, double u, double v)
         col = Mix(col, Scale(c, 0.8), (1.0 - SmoothStep(0.05, 0.12, knot.F1)) * (HashUnit(knot.Id) > 0.7 ? 0.8 : 0.0));
         const double joint = std::min(f, 1.0 - f) * SKIN_SIDE / p;
         col = Mix(col, Scale(c, 0.45), 1.0 - SmoothStep(0.5, 2.0, joint));
-        if (s.Pattern == PATTERN::Staves) {
-            // Iron hoops, and the rust they weep down the wood.
-            const double hoop = std::fabs(Fract(v * 3.0 + 0.5) - 0.5);
-            const double iron = 1.0 - SmoothStep(0.035, 0.045, hoop);
-            const double rust = 0.5 + 0.5 * TileFbm(seed + 9, u * 16, v * 4, 16, 4, 3, 0.5);
-            const double weep = (1.0 - SmoothStep(0.0, 0.12, Fract(v * 3.0 + 0.5))) * SmoothStep(0.45, 0.7, rust);
-            col = Mix(col, Mix(Hex(0x3A3A3C), Hex(0xA0522D), SmoothStep(0.35, 0.7, rust)), iron);
-            col = Mix(col, Hex(0x8A4A24), weep * 0.5);
-        }
         return col;
     }
     case PATTERN::Marble: {
@@ -194,8 +170,8 @@ RGBA PaintSkin(const SKIN& s, std::uint32_t seed, double u, double v)
     }
     case PATTERN::Ice:
     case PATTERN::ClearIce: {
-        const double depth = 0.5 + 0.5 * TileFbm(seed, u * p, v * p, p, 4);
-        const double crack = SmoothStep(0.94, 0.99, TileRidged(seed + 3, u * p, v * p, p, 3));
+        const double depth = 0.5 + 0.5 * SolidFbm(seed, u, v, p * 0.5, 4);
+        const double crack = SmoothStep(0.97, 0.995, SolidRidged(seed + 3, u, v, p * 0.5, 3));
         RGBA col = Mix(c, a, depth);
         col = Mix(col, b, crack * 0.9 + 0.2 * Pow(Countershade(u - 0.1), 8.0));
         // The ice block over a frozen enemy lets it show through.
@@ -203,9 +179,9 @@ RGBA PaintSkin(const SKIN& s, std::uint32_t seed, double u, double v)
         return col;
     }
     case PATTERN::Lava: {
-        const double crack = TileRidged(seed, u * p, v * p, p, 3);
-        const double heat = SmoothStep(0.85, 0.97, crack);
-        const double rock = 0.5 + 0.5 * TileFbm(seed + 2, u * p * 2, v * p * 2, p * 2, 4);
+        const double crack = SolidRidged(seed, u, v, p * 0.5, 3);
+        const double heat = SmoothStep(0.93, 0.99, crack);
+        const double rock = 0.5 + 0.5 * SolidFbm(seed + 2, u, v, p, 4);
         RGBA col = Mix(c, a, rock);
         const RGBA ember = Mix(b, Hex(0xFFE080), heat * heat);
         return Mix(col, ember, heat);
@@ -223,6 +199,17 @@ RGBA PaintSkin(const SKIN& s, std::uint32_t seed, double u, double v)
         RGBA col = Mix(c, a, SmoothStep(0.2, 0.6, band));
         col = Mix(col, b, SmoothStep(0.85, 1.0, band) * 0.9);
         return Scale(col, 0.9 + 0.12 * fine);
+    }
+    case PATTERN::Scallop: {
+        // The shell's fan spans 1.2 half turns over u with fourteen ribs to
+        // the half turn, so 8.4 ribs run along v across u; growth rings cross
+        // them, darker towards the hinge at v = 0.
+        const double rib = 0.5 + 0.5 * CosTurns(8.4 * u - 0.7);
+        const double ring = SmoothStep(0.6, 0.9, 0.5 + 0.5 * SinTurns(v * p + 0.1 * TileNoise(seed, u * 8, v * 4, 8, 4)));
+        RGBA col = Mix(c, a, 0.35 + 0.65 * rib);
+        col = Mix(col, b, Pow(rib, 6.0) * 0.6);
+        col = Mix(col, Scale(c, 0.85), ring * 0.5);
+        return Scale(Mix(Scale(c, 0.7), col, SmoothStep(0.0, 0.3, v)), 0.95 + 0.08 * fine);
     }
     case PATTERN::Bubble: {
         // Thin-film colours drifting over a clear skin; the rim comes from the

@@ -6,6 +6,8 @@ const std::vector<TEXTURE_RECIPE>& TextureCatalog()
 {
     static const std::vector<TEXTURE_RECIPE> catalog = [] {
         std::vector<TEXTURE_RECIPE> all;
+        AddCreatureSkins(all);
+        AddItemSkins(all);
         AddSkins(all);
         AddWorldTextures(all);
         AddBackgrounds(all);

@@ -25,6 +25,8 @@ const std::vector<TEXTURE_RECIPE>& TextureCatalog();
 std::uint32_t NameSeed(const std::string& name);
 
 // The painters, one file per family.
+void AddCreatureSkins(std::vector<TEXTURE_RECIPE>& catalog);
+void AddItemSkins(std::vector<TEXTURE_RECIPE>& catalog);
 void AddSkins(std::vector<TEXTURE_RECIPE>& catalog);
 void AddWorldTextures(std::vector<TEXTURE_RECIPE>& catalog);
 void AddBackgrounds(std::vector<TEXTURE_RECIPE>& catalog);

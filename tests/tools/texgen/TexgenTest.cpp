@@ -80,6 +80,39 @@ TEST_F(Texgen, TexturesHaveTheSizesAndKindsTheirUsersTake)
     EXPECT_EQ(info.MipLevels, 7u);
 }
 
+// The creatures' meshes map their eyes, pupils and fins into the strip below
+// the body pattern; each skin keeps that strip so the faces read: bright eye
+// whites, dark pupils with a catch light, and fins unlike the eyes.
+TEST_F(Texgen, CreatureSkinsKeepTheFaceStripTheirMeshesAddress)
+{
+    for (const char* name : {"Hero", "Crab", "Eel", "Puffer", "Angler"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = vfstest::ReadBytes(TEXTURES / (std::string(name) + ".png"));
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(m_Device, bytes.data(), static_cast<UINT>(bytes.size()),
+                                                      D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_A8R8G8B8,
+                                                      D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr,
+                                                      nullptr, &texture),
+                  D3D_OK);
+        D3DSURFACE_DESC desc{};
+        ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        // Mean brightness 0 to 255 of the texel at (u, v).
+        const auto brightness = [&](double u, double v) {
+            const auto x = static_cast<UINT>(u * desc.Width), y = static_cast<UINT>(v * desc.Height);
+            const unsigned char* bgra = static_cast<const unsigned char*>(locked.pBits) + y * locked.Pitch + x * 4;
+            return (bgra[0] + bgra[1] + bgra[2]) / 3;
+        };
+        EXPECT_GT(brightness(0.62, 0.8), 200) << "eye white";
+        EXPECT_LT(brightness(0.95, 0.95), 50) << "pupil";
+        EXPECT_GT(brightness(0.75 + 0.22 * 0.25, 0.75 + 0.36 * 0.25), 200) << "catch light";
+        EXPECT_LT(brightness(0.25, 0.8), 200) << "fin";
+        texture->UnlockRect(0);
+        texture->Release();
+    }
+}
+
 // The cursor is loaded into a plain surface with its own size, as the game
 // makes its cursor; the arrow's tip at the hot spot is opaque and its far
 // corner clear.
@@ -104,7 +137,8 @@ TEST_F(Texgen, CursorLoadsIntoAPlainSurface)
 // One of each family of painter, so every code path is run twice more.
 TEST(TexgenRuns, PaintingAgainGivesTheSameBytes)
 {
-    const std::vector<std::string> files = {"Hero.png",      "Rock1.png",         "Ground4.png",  "Caustics.png",
+    const std::vector<std::string> files = {"Hero.png",      "Shield.png",        "WreckMast.png", "Rock1.png",
+                                            "Ground4.png",   "Caustics.png",
                                             "HUD.png",       "Icon_Controls_Esc.png", "Intro_Play.png", "Bkg_Start_2.png",
                                             "EnvCube.dds",   "Particle_Glow.dds"};
     const fs::path root = vfstest::MakeTestFolder();
