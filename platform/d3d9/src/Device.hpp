@@ -14,6 +14,7 @@
 #include "Cursor.hpp"
 #include "DeviceState.hpp"
 #include "GlApi.hpp"
+#include "LevelMemoryPool.hpp"
 
 struct SDL_Window;
 
@@ -200,6 +201,8 @@ public:
     // An object of the device is being destroyed: bindings of it go (DeviceDraw.cpp).
     void ForgetObject(const void* object);
     const Cursor& HardwareCursor() const { return m_Cursor; }
+    // Memory of texture levels, handed from released textures to new ones.
+    LevelMemoryPool& LevelMemory() { return m_LevelMemory; }
 
 private:
     Device(Direct3D9& d3d, UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags);
@@ -243,6 +246,7 @@ private:
     int m_DefaultPoolObjects = 0;
     BOOL m_SoftwareVertexProcessing = FALSE;
     Cursor m_Cursor;
+    LevelMemoryPool m_LevelMemory;
 
     // ---- drawing (DeviceDraw.cpp, DrawPipeline*.cpp)
     struct STREAM_SOURCE {

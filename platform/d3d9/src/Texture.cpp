@@ -99,14 +99,14 @@ Texture::Texture(Device& device, GLenum target, UINT faces, const FORMAT_INFO& f
             l.width = std::max(1u, width >> level);
             l.height = std::max(1u, height >> level);
             l.pitch = RowPitch(format, l.width);
-            if (Lockable())
-                l.bits.assign(static_cast<std::size_t>(l.pitch) * RowCount(format, l.height), 0);
         }
 }
 
 Texture::~Texture()
 {
     m_Self.reset();
+    for (LEVEL& level : m_Levels)
+        m_Device.LevelMemory().Give(std::move(level.bits), LevelBytes(level));
     m_Levels.clear();
     m_Device.MakeCurrent();
     g_Gl.DeleteTextures(1, &m_Gl);
@@ -129,6 +129,11 @@ Texture::LEVEL* Texture::Level(UINT face, UINT level)
 bool Texture::Lockable() const
 {
     return !m_Format.depth && (m_Pool != D3DPOOL_DEFAULT || (m_Usage & D3DUSAGE_DYNAMIC));
+}
+
+std::size_t Texture::LevelBytes(const LEVEL& level) const
+{
+    return static_cast<std::size_t>(level.pitch) * RowCount(m_Format, level.height);
 }
 
 UINT Texture::LevelWidth(UINT level) const
@@ -159,8 +164,17 @@ HRESULT Texture::LockLevel(UINT face, UINT level, D3DLOCKED_RECT* locked, const 
     const RECT r = rect ? *rect : whole;
     if (!IsInside(r, l->width, l->height) || !IsBlockAligned(m_Format, r, l->width, l->height))
         return D3DERR_INVALIDCALL;
+    if (!l->bits) {
+        const std::size_t bytes = LevelBytes(*l);
+        l->bits = m_Device.LevelMemory().Take(bytes);
+        if (!l->bits)
+            return E_OUTOFMEMORY;
+        const bool all = r.left == 0 && r.top == 0 && r.right == whole.right && r.bottom == whole.bottom;
+        if (!all || (flags & D3DLOCK_READONLY))
+            std::fill_n(l->bits.get(), bytes, BYTE{0});
+    }
     locked->Pitch = static_cast<INT>(l->pitch);
-    locked->pBits = l->bits.data() + static_cast<std::size_t>(r.top) / m_Format.blockHeight * l->pitch +
+    locked->pBits = l->bits.get() + static_cast<std::size_t>(r.top) / m_Format.blockHeight * l->pitch +
                     static_cast<std::size_t>(r.left) / m_Format.blockWidth * m_Format.bytesPerPixel;
     l->locked = true;
     l->lockRect = r;
@@ -176,7 +190,7 @@ HRESULT Texture::UnlockLevel(UINT face, UINT level)
     l->locked = false;
     if (l->lockFlags & D3DLOCK_READONLY)
         return D3D_OK;
-    Upload(face, level, static_cast<UINT>(l->lockRect.top), static_cast<UINT>(l->lockRect.bottom), l->bits.data());
+    Upload(face, level, static_cast<UINT>(l->lockRect.top), static_cast<UINT>(l->lockRect.bottom), l->bits.get());
     if (level == 0 && (m_Usage & D3DUSAGE_AUTOGENMIPMAP))
         GenerateMipSubLevels();
     return D3D_OK;
@@ -244,9 +258,19 @@ HRESULT Texture::UpdateFrom(const Texture& source)
             if (from.locked)
                 return D3DERR_INVALIDCALL;
             LEVEL& to = *Level(face, level);
-            if (!to.bits.empty())
-                to.bits = from.bits;
-            Upload(face, level, 0, to.height, from.bits.data());
+            const std::size_t bytes = LevelBytes(to);
+            std::vector<BYTE> zero;
+            if (!from.bits)
+                zero.resize(bytes);
+            const BYTE* bits = from.bits ? from.bits.get() : zero.data();
+            if (Lockable()) {
+                if (!to.bits)
+                    to.bits = m_Device.LevelMemory().Take(bytes);
+                if (!to.bits)
+                    return E_OUTOFMEMORY;
+                std::copy_n(bits, bytes, to.bits.get());
+            }
+            Upload(face, level, 0, to.height, bits);
         }
     if (m_Usage & D3DUSAGE_AUTOGENMIPMAP)
         GenerateMipSubLevels();
