@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <memory>
 
 #include <d3d9.h>
@@ -220,8 +221,15 @@ private:
     bool WindowUsable() const;
 
     // One function per state (DeviceStateApply.cpp); ApplyAllStates tells
-    // OpenGL the whole shadow, after creation and Reset.
+    // OpenGL the whole shadow, after creation and Reset. A render state set
+    // reaches OpenGL at the next draw, and only when it differs from what
+    // OpenGL was told last: a state set and put back between two draws (as a
+    // state saver does around each of its draws) costs OpenGL nothing.
+    // ApplyRenderState tells OpenGL the state at once, as after a copy or a
+    // clear that changed it.
     void ApplyRenderState(D3DRENDERSTATETYPE state);
+    void ChangeRenderState(std::size_t state);
+    void ApplyPendingRenderStates();
     void ApplyAllStates();
     void ApplyViewport();
     void ApplyScissorRect();
@@ -239,6 +247,11 @@ private:
     std::unique_ptr<Surface> m_BackBuffer;
     std::unique_ptr<Surface> m_AutoDepthStencil;
     D3D9_STATE m_State;
+    // The render states as OpenGL was last told them, and those set since.
+    std::array<DWORD, RenderStateCount> m_GlRenderStates{};
+    std::bitset<RenderStateCount> m_PendingRenderStates;
+    std::array<std::size_t, RenderStateCount> m_PendingList{};
+    std::size_t m_PendingCount = 0;
     bool m_InScene = false;
     bool m_Lost = false;
     bool m_FullScreen = false;
