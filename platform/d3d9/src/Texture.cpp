@@ -78,7 +78,20 @@ Texture::Texture(Device& device, GLenum target, UINT faces, const FORMAT_INFO& f
     m_LevelCount = autoGen ? 1 : m_GlLevels;
     m_Compressed = HoldCompressed(format);
     // DXTn the driver cannot hold is decoded on upload into 8-bit RGBA.
-    const GLenum internal = IsCompressed(format) && !m_Compressed ? GL_RGBA8 : format.internalFormat;
+    GLenum internal = IsCompressed(format) && !m_Compressed ? GL_RGBA8 : format.internalFormat;
+    m_UploadFormat = format.glFormat;
+    m_UploadType = format.glType;
+    const char* swizzleSources = format.swizzle;
+    // Drivers keep 8-bit RGBA in R, G, B, A byte order and turn every B, G, R,
+    // A upload around texel by texel. A texture object is only uploaded to and
+    // sampled, never rendered to or read back, so its bytes go up as they are
+    // and the swizzle puts the channels right when sampling.
+    if (format.glFormat == GL_BGRA && format.glType == GL_UNSIGNED_INT_8_8_8_8_REV && !format.swizzle) {
+        internal = GL_RGBA8;
+        m_UploadFormat = GL_RGBA;
+        m_UploadType = GL_UNSIGNED_BYTE;
+        swizzleSources = format.internalFormat == GL_RGBA8 ? "BGRA" : "BGR1";
+    }
     device.MakeCurrent();
     g_Gl.CreateTextures(target, 1, &m_Gl);
     g_Gl.TextureStorage2D(m_Gl, static_cast<GLsizei>(m_GlLevels), internal, static_cast<GLsizei>(width),
@@ -87,9 +100,9 @@ Texture::Texture(Device& device, GLenum target, UINT faces, const FORMAT_INFO& f
     g_Gl.TextureParameteri(m_Gl, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(m_GlLevels - 1));
     g_Gl.TextureParameteri(m_Gl, GL_TEXTURE_MIN_FILTER, m_Sampler.minFilter);
     g_Gl.TextureParameteri(m_Gl, GL_TEXTURE_MAG_FILTER, m_Sampler.magFilter);
-    if (format.swizzle) {
-        const GLint swizzle[4] = {SwizzleSource(format.swizzle[0]), SwizzleSource(format.swizzle[1]),
-                                  SwizzleSource(format.swizzle[2]), SwizzleSource(format.swizzle[3])};
+    if (swizzleSources) {
+        const GLint swizzle[4] = {SwizzleSource(swizzleSources[0]), SwizzleSource(swizzleSources[1]),
+                                  SwizzleSource(swizzleSources[2]), SwizzleSource(swizzleSources[3])};
         g_Gl.TextureParameteriv(m_Gl, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
     m_Levels.resize(static_cast<std::size_t>(faces) * m_LevelCount);
@@ -227,10 +240,10 @@ void Texture::Upload(UINT face, UINT level, UINT top, UINT bottom, const BYTE* b
     }
     if (cube)
         g_Gl.TextureSubImage3D(m_Gl, glLevel, 0, static_cast<GLint>(y0), static_cast<GLint>(face), width, rows, 1,
-                               m_Format.glFormat, m_Format.glType, src);
+                               m_UploadFormat, m_UploadType, src);
     else
-        g_Gl.TextureSubImage2D(m_Gl, glLevel, 0, static_cast<GLint>(y0), width, rows, m_Format.glFormat,
-                               m_Format.glType, src);
+        g_Gl.TextureSubImage2D(m_Gl, glLevel, 0, static_cast<GLint>(y0), width, rows, m_UploadFormat, m_UploadType,
+                               src);
 }
 
 void Texture::GenerateMipSubLevels()

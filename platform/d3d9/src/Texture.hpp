@@ -119,6 +119,9 @@ private:
     UINT m_GlLevels = 0;
     // DXTn held compressed by OpenGL; otherwise decoded texels go up.
     bool m_Compressed = false;
+    // What uploads give OpenGL: the format's own, or its bytes as they are.
+    GLenum m_UploadFormat = 0;
+    GLenum m_UploadType = 0;
     GLuint m_Gl = 0;
     // Face-major: face f, level l at f × m_LevelCount + l.
     std::vector<LEVEL> m_Levels;

@@ -527,6 +527,34 @@ std::vector<BYTE> Floats(std::initializer_list<float> floats)
     return bytes;
 }
 
+// Levels the driver makes from level 0 keep its channels in place.
+TEST_F(TextureSamplingTest, MadeMipLevelsKeepTheChannels)
+{
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(8, 8, 0, D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
+                                      nullptr),
+              D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < 8; ++y)
+        for (UINT x = 0; x < 8; ++x)
+            reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] = 0x80FF4020;
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    Unlit();
+    m_Device->SetTexture(0, texture);
+    m_Device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+    for (bool alpha : {false, true}) {
+        const DWORD argument = alpha ? D3DTA_TEXTURE | D3DTA_ALPHAREPLICATE : D3DTA_TEXTURE;
+        SetStage(0, D3DTOP_SELECTARG1, argument, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT);
+        Clear(0);
+        // A quad of 1 x 1 pixel samples the smallest level.
+        Quad(0.0f, 0.0f, 2.0f / Width, 2.0f / Height, 0xFFFFFFFF);
+        EXPECT_TRUE(PixelNear(Width / 2, Height / 2 - 1, alpha ? 0x808080 : 0xFF4020)) << (alpha ? "alpha" : "colour");
+    }
+    m_Device->SetTexture(0, nullptr);
+    texture->Release();
+}
+
 // A never-written system-memory texture updates another to zero, also when
 // its memory was a released texture's.
 TEST_F(TextureSamplingTest, UnwrittenLevelsSampleAsZero)
