@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <memory>
 
 #include <d3d9.h>
@@ -14,6 +15,7 @@
 #include "Cursor.hpp"
 #include "DeviceState.hpp"
 #include "GlApi.hpp"
+#include "LevelMemoryPool.hpp"
 
 struct SDL_Window;
 
@@ -200,6 +202,8 @@ public:
     // An object of the device is being destroyed: bindings of it go (DeviceDraw.cpp).
     void ForgetObject(const void* object);
     const Cursor& HardwareCursor() const { return m_Cursor; }
+    // Memory of texture levels, handed from released textures to new ones.
+    LevelMemoryPool& LevelMemory() { return m_LevelMemory; }
 
 private:
     Device(Direct3D9& d3d, UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags);
@@ -217,8 +221,15 @@ private:
     bool WindowUsable() const;
 
     // One function per state (DeviceStateApply.cpp); ApplyAllStates tells
-    // OpenGL the whole shadow, after creation and Reset.
+    // OpenGL the whole shadow, after creation and Reset. A render state set
+    // reaches OpenGL at the next draw, and only when it differs from what
+    // OpenGL was told last: a state set and put back between two draws (as a
+    // state saver does around each of its draws) costs OpenGL nothing.
+    // ApplyRenderState tells OpenGL the state at once, as after a copy or a
+    // clear that changed it.
     void ApplyRenderState(D3DRENDERSTATETYPE state);
+    void ChangeRenderState(std::size_t state);
+    void ApplyPendingRenderStates();
     void ApplyAllStates();
     void ApplyViewport();
     void ApplyScissorRect();
@@ -236,6 +247,11 @@ private:
     std::unique_ptr<Surface> m_BackBuffer;
     std::unique_ptr<Surface> m_AutoDepthStencil;
     D3D9_STATE m_State;
+    // The render states as OpenGL was last told them, and those set since.
+    std::array<DWORD, RenderStateCount> m_GlRenderStates{};
+    std::bitset<RenderStateCount> m_PendingRenderStates;
+    std::array<std::size_t, RenderStateCount> m_PendingList{};
+    std::size_t m_PendingCount = 0;
     bool m_InScene = false;
     bool m_Lost = false;
     bool m_FullScreen = false;
@@ -243,6 +259,7 @@ private:
     int m_DefaultPoolObjects = 0;
     BOOL m_SoftwareVertexProcessing = FALSE;
     Cursor m_Cursor;
+    LevelMemoryPool m_LevelMemory;
 
     // ---- drawing (DeviceDraw.cpp, DrawPipeline*.cpp)
     struct STREAM_SOURCE {

@@ -89,6 +89,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, 
     if (m_Lost || !PrimitiveCount)
         return D3D_OK;
     MakeCurrent();
+    ApplyPendingRenderStates();
     const DRAW_CALL call{PrimitiveType, PrimitiveCount, StartVertex};
     const VERTEX_SOURCE vertices{stream.buffer->GlName(), Offset(stream.offset), stream.stride};
     return m_Pipeline->Draw(m_State, call, vertices, nullptr) ? D3D_OK : D3DERR_INVALIDCALL;
@@ -112,6 +113,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
     if (m_Lost || !primCount)
         return D3D_OK;
     MakeCurrent();
+    ApplyPendingRenderStates();
     const DRAW_CALL call{PrimitiveType, primCount, startIndex, MinVertexIndex, NumVertices, BaseVertexIndex};
     const VERTEX_SOURCE vertices{stream.buffer->GlName(), Offset(stream.offset), stream.stride};
     const INDEX_SOURCE indices{m_Indices->GlName(), nullptr, m_Indices->GlIndexType()};
@@ -128,6 +130,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCo
     if (m_Lost || !PrimitiveCount)
         return D3D_OK;
     MakeCurrent();
+    ApplyPendingRenderStates();
     const DRAW_CALL call{PrimitiveType, PrimitiveCount, 0};
     const VERTEX_SOURCE vertices{0, static_cast<const BYTE*>(pVertexStreamZeroData), VertexStreamZeroStride};
     return m_Pipeline->Draw(m_State, call, vertices, nullptr) ? D3D_OK : D3DERR_INVALIDCALL;
@@ -146,6 +149,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinV
     if (m_Lost || !PrimitiveCount)
         return D3D_OK;
     MakeCurrent();
+    ApplyPendingRenderStates();
     const DRAW_CALL call{PrimitiveType, PrimitiveCount, 0, MinVertexIndex, NumVertices};
     const VERTEX_SOURCE vertices{0, static_cast<const BYTE*>(pVertexStreamZeroData), VertexStreamZeroStride};
     const INDEX_SOURCE indices{0, static_cast<const BYTE*>(pIndexData), GlIndexType(IndexDataFormat)};

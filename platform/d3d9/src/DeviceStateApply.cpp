@@ -297,9 +297,37 @@ UINT Device::RenderTargetHeight() const
 
 void Device::ApplyRenderState(D3DRENDERSTATETYPE state)
 {
-    if (const StateFunction function = StateFunctions()[static_cast<std::size_t>(state)])
-        function(m_State.renderStates);
-    m_Pipeline->RenderStateChanged(state);
+    const std::size_t index = static_cast<std::size_t>(state);
+    m_GlRenderStates[index] = m_State.renderStates[index];
+    if (const StateFunction function = StateFunctions()[index])
+        function(m_GlRenderStates);
+}
+
+// The pipeline reads the record when it draws; the states with a function
+// wait for the draw.
+void Device::ChangeRenderState(std::size_t state)
+{
+    m_Pipeline->RenderStateChanged(static_cast<D3DRENDERSTATETYPE>(state));
+    if (!StateFunctions()[state] || m_PendingRenderStates[state])
+        return;
+    m_PendingRenderStates.set(state);
+    m_PendingList[m_PendingCount++] = state;
+}
+
+// Functions of several states read the others as OpenGL has them, so that
+// OpenGL always holds what m_GlRenderStates says.
+void Device::ApplyPendingRenderStates()
+{
+    const auto& functions = StateFunctions();
+    for (std::size_t i = 0; i < m_PendingCount; ++i) {
+        const std::size_t state = m_PendingList[i];
+        m_PendingRenderStates.reset(state);
+        if (m_GlRenderStates[state] == m_State.renderStates[state])
+            continue;
+        m_GlRenderStates[state] = m_State.renderStates[state];
+        functions[state](m_GlRenderStates);
+    }
+    m_PendingCount = 0;
 }
 
 void Device::ApplyViewport()
@@ -321,6 +349,9 @@ void Device::ApplyAllStates()
 {
     MakeCurrent();
     m_Pipeline->Invalidate();
+    m_GlRenderStates = m_State.renderStates;
+    m_PendingRenderStates.reset();
+    m_PendingCount = 0;
     for (std::size_t i = 0; i < RenderStateCount; ++i)
         ApplyRenderState(static_cast<D3DRENDERSTATETYPE>(i));
     ApplyViewport();
@@ -333,7 +364,7 @@ void Device::ApplyState(const D3D9_STATE& state)
     for (std::size_t i = 0; i < RenderStateCount; ++i)
         if (state.renderStates[i] != m_State.renderStates[i]) {
             m_State.renderStates[i] = state.renderStates[i];
-            ApplyRenderState(static_cast<D3DRENDERSTATETYPE>(i));
+            ChangeRenderState(i);
         }
     const bool viewport = !SameViewport(state.viewport, m_State.viewport);
     const bool scissor = !SameRect(state.scissorRect, m_State.scissorRect);
@@ -367,8 +398,7 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value)
     if (m_State.renderStates[index] == Value)
         return D3D_OK;
     m_State.renderStates[index] = Value;
-    MakeCurrent();
-    ApplyRenderState(State);
+    ChangeRenderState(index);
     return D3D_OK;
 }
 

@@ -249,8 +249,9 @@ void DrawPipeline::ApplyArrays(const D3D9_STATE& state, const VERTEX_SOURCE& ver
                   {}};
     for (std::size_t unit = 0; unit < m_ActiveUnits; ++unit)
         arrays.coordinates[unit] = state.textureStageStates[unit][D3DTSS_TEXCOORDINDEX];
-    // Memory given to a draw may be another by the next one at the same address.
-    if (vertices.buffer && m_ArraysKnown && arrays == m_Arrays)
+    // OpenGL reads vertices in memory when it draws, so memory at the same
+    // address needs its arrays no more given again than a buffer does.
+    if (m_ArraysKnown && arrays == m_Arrays)
         return;
     m_Arrays = arrays;
     m_ArraysKnown = true;

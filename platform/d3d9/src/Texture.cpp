@@ -78,7 +78,20 @@ Texture::Texture(Device& device, GLenum target, UINT faces, const FORMAT_INFO& f
     m_LevelCount = autoGen ? 1 : m_GlLevels;
     m_Compressed = HoldCompressed(format);
     // DXTn the driver cannot hold is decoded on upload into 8-bit RGBA.
-    const GLenum internal = IsCompressed(format) && !m_Compressed ? GL_RGBA8 : format.internalFormat;
+    GLenum internal = IsCompressed(format) && !m_Compressed ? GL_RGBA8 : format.internalFormat;
+    m_UploadFormat = format.glFormat;
+    m_UploadType = format.glType;
+    const char* swizzleSources = format.swizzle;
+    // Drivers keep 8-bit RGBA in R, G, B, A byte order and turn every B, G, R,
+    // A upload around texel by texel. A texture object is only uploaded to and
+    // sampled, never rendered to or read back, so its bytes go up as they are
+    // and the swizzle puts the channels right when sampling.
+    if (format.glFormat == GL_BGRA && format.glType == GL_UNSIGNED_INT_8_8_8_8_REV && !format.swizzle) {
+        internal = GL_RGBA8;
+        m_UploadFormat = GL_RGBA;
+        m_UploadType = GL_UNSIGNED_BYTE;
+        swizzleSources = format.internalFormat == GL_RGBA8 ? "BGRA" : "BGR1";
+    }
     device.MakeCurrent();
     g_Gl.CreateTextures(target, 1, &m_Gl);
     g_Gl.TextureStorage2D(m_Gl, static_cast<GLsizei>(m_GlLevels), internal, static_cast<GLsizei>(width),
@@ -87,9 +100,9 @@ Texture::Texture(Device& device, GLenum target, UINT faces, const FORMAT_INFO& f
     g_Gl.TextureParameteri(m_Gl, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(m_GlLevels - 1));
     g_Gl.TextureParameteri(m_Gl, GL_TEXTURE_MIN_FILTER, m_Sampler.minFilter);
     g_Gl.TextureParameteri(m_Gl, GL_TEXTURE_MAG_FILTER, m_Sampler.magFilter);
-    if (format.swizzle) {
-        const GLint swizzle[4] = {SwizzleSource(format.swizzle[0]), SwizzleSource(format.swizzle[1]),
-                                  SwizzleSource(format.swizzle[2]), SwizzleSource(format.swizzle[3])};
+    if (swizzleSources) {
+        const GLint swizzle[4] = {SwizzleSource(swizzleSources[0]), SwizzleSource(swizzleSources[1]),
+                                  SwizzleSource(swizzleSources[2]), SwizzleSource(swizzleSources[3])};
         g_Gl.TextureParameteriv(m_Gl, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
     m_Levels.resize(static_cast<std::size_t>(faces) * m_LevelCount);
@@ -99,14 +112,14 @@ Texture::Texture(Device& device, GLenum target, UINT faces, const FORMAT_INFO& f
             l.width = std::max(1u, width >> level);
             l.height = std::max(1u, height >> level);
             l.pitch = RowPitch(format, l.width);
-            if (Lockable())
-                l.bits.assign(static_cast<std::size_t>(l.pitch) * RowCount(format, l.height), 0);
         }
 }
 
 Texture::~Texture()
 {
     m_Self.reset();
+    for (LEVEL& level : m_Levels)
+        m_Device.LevelMemory().Give(std::move(level.bits), LevelBytes(level));
     m_Levels.clear();
     m_Device.MakeCurrent();
     g_Gl.DeleteTextures(1, &m_Gl);
@@ -129,6 +142,11 @@ Texture::LEVEL* Texture::Level(UINT face, UINT level)
 bool Texture::Lockable() const
 {
     return !m_Format.depth && (m_Pool != D3DPOOL_DEFAULT || (m_Usage & D3DUSAGE_DYNAMIC));
+}
+
+std::size_t Texture::LevelBytes(const LEVEL& level) const
+{
+    return static_cast<std::size_t>(level.pitch) * RowCount(m_Format, level.height);
 }
 
 UINT Texture::LevelWidth(UINT level) const
@@ -159,8 +177,17 @@ HRESULT Texture::LockLevel(UINT face, UINT level, D3DLOCKED_RECT* locked, const 
     const RECT r = rect ? *rect : whole;
     if (!IsInside(r, l->width, l->height) || !IsBlockAligned(m_Format, r, l->width, l->height))
         return D3DERR_INVALIDCALL;
+    if (!l->bits) {
+        const std::size_t bytes = LevelBytes(*l);
+        l->bits = m_Device.LevelMemory().Take(bytes);
+        if (!l->bits)
+            return E_OUTOFMEMORY;
+        const bool all = r.left == 0 && r.top == 0 && r.right == whole.right && r.bottom == whole.bottom;
+        if (!all || (flags & D3DLOCK_READONLY))
+            std::fill_n(l->bits.get(), bytes, BYTE{0});
+    }
     locked->Pitch = static_cast<INT>(l->pitch);
-    locked->pBits = l->bits.data() + static_cast<std::size_t>(r.top) / m_Format.blockHeight * l->pitch +
+    locked->pBits = l->bits.get() + static_cast<std::size_t>(r.top) / m_Format.blockHeight * l->pitch +
                     static_cast<std::size_t>(r.left) / m_Format.blockWidth * m_Format.bytesPerPixel;
     l->locked = true;
     l->lockRect = r;
@@ -176,7 +203,7 @@ HRESULT Texture::UnlockLevel(UINT face, UINT level)
     l->locked = false;
     if (l->lockFlags & D3DLOCK_READONLY)
         return D3D_OK;
-    Upload(face, level, static_cast<UINT>(l->lockRect.top), static_cast<UINT>(l->lockRect.bottom), l->bits.data());
+    Upload(face, level, static_cast<UINT>(l->lockRect.top), static_cast<UINT>(l->lockRect.bottom), l->bits.get());
     if (level == 0 && (m_Usage & D3DUSAGE_AUTOGENMIPMAP))
         GenerateMipSubLevels();
     return D3D_OK;
@@ -213,10 +240,10 @@ void Texture::Upload(UINT face, UINT level, UINT top, UINT bottom, const BYTE* b
     }
     if (cube)
         g_Gl.TextureSubImage3D(m_Gl, glLevel, 0, static_cast<GLint>(y0), static_cast<GLint>(face), width, rows, 1,
-                               m_Format.glFormat, m_Format.glType, src);
+                               m_UploadFormat, m_UploadType, src);
     else
-        g_Gl.TextureSubImage2D(m_Gl, glLevel, 0, static_cast<GLint>(y0), width, rows, m_Format.glFormat,
-                               m_Format.glType, src);
+        g_Gl.TextureSubImage2D(m_Gl, glLevel, 0, static_cast<GLint>(y0), width, rows, m_UploadFormat, m_UploadType,
+                               src);
 }
 
 void Texture::GenerateMipSubLevels()
@@ -244,9 +271,19 @@ HRESULT Texture::UpdateFrom(const Texture& source)
             if (from.locked)
                 return D3DERR_INVALIDCALL;
             LEVEL& to = *Level(face, level);
-            if (!to.bits.empty())
-                to.bits = from.bits;
-            Upload(face, level, 0, to.height, from.bits.data());
+            const std::size_t bytes = LevelBytes(to);
+            std::vector<BYTE> zero;
+            if (!from.bits)
+                zero.resize(bytes);
+            const BYTE* bits = from.bits ? from.bits.get() : zero.data();
+            if (Lockable()) {
+                if (!to.bits)
+                    to.bits = m_Device.LevelMemory().Take(bytes);
+                if (!to.bits)
+                    return E_OUTOFMEMORY;
+                std::copy_n(bits, bytes, to.bits.get());
+            }
+            Upload(face, level, 0, to.height, bits);
         }
     if (m_Usage & D3DUSAGE_AUTOGENMIPMAP)
         GenerateMipSubLevels();

@@ -13,7 +13,9 @@
 //
 // Memory: each level of a lockable texture keeps its bytes in the Direct3D
 // layout; LockRect hands them out and UnlockRect sends the rows it covered to
-// OpenGL (decoded when the format needs it). The texture object is made with
+// OpenGL (decoded when the format needs it). A level's memory is only made at
+// its first lock and reads as zero until then; it is left unfilled when that
+// lock is a writing one of the whole level, which overwrites it all anyway. The texture object is made with
 // direct state access, so no texture unit binding changes.
 #pragma once
 
@@ -92,7 +94,8 @@ private:
         UINT width = 0;
         UINT height = 0;
         UINT pitch = 0;
-        std::vector<BYTE> bits;
+        // Null until the level is first locked: all zero.
+        std::unique_ptr<BYTE[]> bits;
         bool locked = false;
         RECT lockRect{};
         DWORD lockFlags = 0;
@@ -102,6 +105,7 @@ private:
     LEVEL* Level(UINT face, UINT level);
     const LEVEL* Level(UINT face, UINT level) const;
     bool Lockable() const;
+    std::size_t LevelBytes(const LEVEL& level) const;
     // Sends rows top..bottom (pixels) of a level's memory, in bits, to OpenGL.
     void Upload(UINT face, UINT level, UINT top, UINT bottom, const BYTE* bits);
 
@@ -115,6 +119,9 @@ private:
     UINT m_GlLevels = 0;
     // DXTn held compressed by OpenGL; otherwise decoded texels go up.
     bool m_Compressed = false;
+    // What uploads give OpenGL: the format's own, or its bytes as they are.
+    GLenum m_UploadFormat = 0;
+    GLenum m_UploadType = 0;
     GLuint m_Gl = 0;
     // Face-major: face f, level l at f × m_LevelCount + l.
     std::vector<LEVEL> m_Levels;

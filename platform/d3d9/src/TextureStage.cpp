@@ -303,6 +303,9 @@ HRESULT Device::SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture)
     Texture* texture = Texture::From(pTexture);
     if (pTexture && !texture)
         return D3DERR_INVALIDCALL;
+    // Setting the texture a stage has changes nothing to draw.
+    if (m_State.textures[slot].lock().get() == texture)
+        return D3D_OK;
     std::weak_ptr<Texture> watch = texture ? texture->Watch() : std::weak_ptr<Texture>{};
     m_State.textures[slot] = std::move(watch);
     m_Pipeline->TextureStagesChanged();

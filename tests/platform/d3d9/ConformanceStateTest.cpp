@@ -1,7 +1,8 @@
 // Render states drawn and read back: the four blend setups, the alpha test at
 // its threshold, culling of both windings, depth test and write with
 // D3DCMP_LESSEQUAL, Direct3D's clip-space depth, Clear of depth whatever the
-// depth-write state, and the default state brought back by a state block.
+// depth-write state, the default state brought back by a state block, and
+// states changed between draws.
 #include "ConformanceFixture.hpp"
 
 namespace {
@@ -36,6 +37,53 @@ TEST_F(ConformanceStateTest, BlendSetups)
         FullQuad(0x804080C0);
         EXPECT_TRUE(CentreNear(c.expected));
     }
+}
+
+// States set between draws count as they stand at the draw: set and put back,
+// changed in parts of one OpenGL setting, or changed across the clears and
+// copies that use OpenGL's states of their own.
+TEST_F(ConformanceStateTest, StatesCountAsTheyStandAtTheDraw)
+{
+    Unlit();
+    SetStage(0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_CURRENT);
+    m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    m_Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    m_Device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    Clear(0x804020);
+    FullQuad(0x804080C0);
+    EXPECT_TRUE(CentreNear(0x606070)) << "blended";
+    m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    Clear(0x804020);
+    FullQuad(0x804080C0);
+    EXPECT_TRUE(CentreNear(0x606070)) << "blending switched off and on again";
+    m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    Clear(0x804020);
+    FullQuad(0x804080C0);
+    EXPECT_TRUE(CentreNear(0x4080C0)) << "blending off";
+
+    // One blend function of two states, a clear between their changes.
+    m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    m_Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
+    Clear(0x804020);
+    m_Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    m_Device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    FullQuad(0x804080C0);
+    EXPECT_TRUE(CentreNear(0xA08080)) << "added";
+    m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+
+    // The scissor test switched on before a clear, which clears with a scissor of its own.
+    const RECT left{0, 0, static_cast<LONG>(Width / 2), static_cast<LONG>(Height)};
+    m_Device->SetScissorRect(&left);
+    m_Device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+    Clear(0);
+    FullQuad(0xFFFFFFFF);
+    EXPECT_TRUE(PixelNear(Width / 4, Height / 2, 0xFFFFFF));
+    EXPECT_TRUE(PixelNear(3 * Width / 4, Height / 2, 0x000000)) << "outside the scissor";
+    m_Device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+    Clear(0);
+    FullQuad(0xFFFFFFFF);
+    EXPECT_TRUE(PixelNear(3 * Width / 4, Height / 2, 0xFFFFFF)) << "scissor test off";
 }
 
 TEST_F(ConformanceStateTest, AlphaTestKeepsAlphaFromTheThresholdUp)

@@ -1,5 +1,5 @@
 // Vertices: each vertex format the renderer uses, drawn from buffers (with a
-// base vertex index) and from memory; dynamic buffers appended to with
+// base vertex index) and from memory, memory rewritten in place between draws; dynamic buffers appended to with
 // D3DLOCK_NOOVERWRITE and renewed with D3DLOCK_DISCARD; point sprites sized
 // per vertex at a known distance; and the checks of the draw calls.
 #include <vector>
@@ -182,6 +182,46 @@ TEST_F(ConformanceVertexTest, EachFormatFromMemory)
         EXPECT_TRUE(CentreNear(c.expected));
         EXPECT_TRUE(PixelNear(Width - 2, Height - 2, c.expected));
     }
+}
+
+// Memory is read at each draw: vertices rewritten in place draw as they are
+// now, also after a draw from a buffer in between.
+TEST_F(ConformanceVertexTest, MemoryRewrittenInPlaceDrawsAnew)
+{
+    Unlit();
+    SetStage(0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_CURRENT);
+    std::vector<COLOR_VERTEX> quad = {{-1.0f, -1.0f, 0.5f, 0xFFFF0000, 0.0f, 1.0f},
+                                      {-1.0f, 1.0f, 0.5f, 0xFFFF0000, 0.0f, 0.0f},
+                                      {1.0f, 1.0f, 0.5f, 0xFFFF0000, 1.0f, 0.0f},
+                                      {1.0f, -1.0f, 0.5f, 0xFFFF0000, 1.0f, 1.0f}};
+    ASSERT_EQ(m_Device->SetFVF(ColorVertexFvf), D3D_OK);
+    const auto draw = [&] {
+        return m_Device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad.data(), sizeof(COLOR_VERTEX));
+    };
+    const auto recolor = [&](D3DCOLOR color, float right) {
+        for (COLOR_VERTEX& v : quad)
+            v.color = color;
+        quad[2].x = quad[3].x = right;
+    };
+    Clear(0);
+    ASSERT_EQ(draw(), D3D_OK);
+    EXPECT_TRUE(CentreNear(0xFF0000));
+    recolor(0xFF00FF00, 0.0f);
+    Clear(0);
+    ASSERT_EQ(draw(), D3D_OK);
+    EXPECT_TRUE(PixelNear(Width / 4, Height / 2, 0x00FF00)) << "the new colour";
+    EXPECT_TRUE(PixelNear(3 * Width / 4, Height / 2, 0x000000)) << "the new corners";
+
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(quad.data());
+    IDirect3DVertexBuffer9* vb = MakeVertexBuffer(std::vector<BYTE>(bytes, bytes + quad.size() * sizeof quad[0]),
+                                                  ColorVertexFvf);
+    m_Device->SetStreamSource(0, vb, 0, sizeof(COLOR_VERTEX));
+    ASSERT_EQ(m_Device->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2), D3D_OK);
+    recolor(0xFF0000FF, 1.0f);
+    Clear(0);
+    ASSERT_EQ(draw(), D3D_OK);
+    EXPECT_TRUE(PixelNear(3 * Width / 4, Height / 2, 0x0000FF)) << "after a draw from a buffer";
+    vb->Release();
 }
 
 TEST_F(ConformanceVertexTest, DrawingFromMemoryUnsetsStreamAndIndices)

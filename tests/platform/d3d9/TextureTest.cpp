@@ -248,6 +248,55 @@ TEST_F(TextureTest, LocksKeepToTheLevelAndItsBlocks)
     EXPECT_EQ(GlError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A level reads as zero until it is written, also when the texture takes the
+// memory of a released one of the same size; what a lock of part of a level
+// writes stays, the rest of the level zero.
+TEST_F(TextureTest, UnwrittenLevelsReadAsZero)
+{
+    const auto fill = [](IDirect3DTexture9* texture, UINT level, BYTE value) {
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(texture->LockRect(level, &locked, nullptr, 0), D3D_OK);
+        std::memset(locked.pBits, value, static_cast<std::size_t>(locked.Pitch) * (8 >> level));
+        ASSERT_EQ(texture->UnlockRect(level), D3D_OK);
+    };
+    // A level's bytes, read through a read-only lock of the whole level.
+    const auto read = [](IDirect3DTexture9* texture, UINT level) {
+        std::vector<BYTE> bytes;
+        D3DLOCKED_RECT locked{};
+        if (texture->LockRect(level, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK)
+            return bytes;
+        const BYTE* bits = static_cast<const BYTE*>(locked.pBits);
+        bytes.assign(bits, bits + static_cast<std::size_t>(locked.Pitch) * (8 >> level));
+        texture->UnlockRect(level);
+        return bytes;
+    };
+    for (int round = 0; round < 2; ++round) {
+        IDirect3DTexture9* used = nullptr;
+        ASSERT_EQ(m_Device->CreateTexture(16, 8, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &used, nullptr), D3D_OK);
+        fill(used, 0, 0xAB);
+        fill(used, 1, 0xCD);
+        used->Release();
+    }
+
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(16, 8, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    EXPECT_EQ(read(texture, 1), std::vector<BYTE>(32 * 4, 0)) << "read-only lock of an unwritten level";
+    const RECT part{3, 2, 7, 5};
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, &part, 0), D3D_OK);
+    for (LONG y = 0; y < part.bottom - part.top; ++y)
+        std::memset(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, 0x5A, 4 * (part.right - part.left));
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    const std::vector<BYTE> level = read(texture, 0);
+    ASSERT_EQ(level.size(), 64u * 8);
+    for (LONG y = 0; y < 8; ++y)
+        for (LONG x = 0; x < 16; ++x) {
+            const bool inside = x >= part.left && x < part.right && y >= part.top && y < part.bottom;
+            EXPECT_EQ(level[y * 64 + x * 4], inside ? 0x5A : 0) << "texel " << x << ", " << y;
+        }
+    texture->Release();
+}
+
 TEST_F(TextureTest, LevelSurfacesBelongToTheirTexture)
 {
     IDirect3DTexture9* texture = nullptr;
@@ -476,6 +525,61 @@ std::vector<BYTE> Floats(std::initializer_list<float> floats)
         for (int shift = 0; shift < 32; shift += 8)
             bytes.push_back(static_cast<BYTE>(FloatBits(f) >> shift));
     return bytes;
+}
+
+// Levels the driver makes from level 0 keep its channels in place.
+TEST_F(TextureSamplingTest, MadeMipLevelsKeepTheChannels)
+{
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(8, 8, 0, D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
+                                      nullptr),
+              D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < 8; ++y)
+        for (UINT x = 0; x < 8; ++x)
+            reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] = 0x80FF4020;
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    Unlit();
+    m_Device->SetTexture(0, texture);
+    m_Device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+    for (bool alpha : {false, true}) {
+        const DWORD argument = alpha ? D3DTA_TEXTURE | D3DTA_ALPHAREPLICATE : D3DTA_TEXTURE;
+        SetStage(0, D3DTOP_SELECTARG1, argument, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT);
+        Clear(0);
+        // A quad of 1 x 1 pixel samples the smallest level.
+        Quad(0.0f, 0.0f, 2.0f / Width, 2.0f / Height, 0xFFFFFFFF);
+        EXPECT_TRUE(PixelNear(Width / 2, Height / 2 - 1, alpha ? 0x808080 : 0xFF4020)) << (alpha ? "alpha" : "colour");
+    }
+    m_Device->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+// A never-written system-memory texture updates another to zero, also when
+// its memory was a released texture's.
+TEST_F(TextureSamplingTest, UnwrittenLevelsSampleAsZero)
+{
+    IDirect3DTexture9* used = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &used, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(used->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    std::memset(locked.pBits, 0xFF, static_cast<std::size_t>(locked.Pitch) * 4);
+    ASSERT_EQ(used->UnlockRect(0), D3D_OK);
+    used->Release();
+    IDirect3DTexture9* source = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &source, nullptr), D3D_OK);
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr), D3D_OK);
+    ASSERT_EQ(m_Device->UpdateTexture(source, texture), D3D_OK);
+    Unlit();
+    m_Device->SetTexture(0, texture);
+    SetStage(0, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT);
+    Clear(0xFF808080);
+    FullQuad(0xFFFFFFFF);
+    EXPECT_TRUE(CentreNear(0x000000));
+    m_Device->SetTexture(0, nullptr);
+    texture->Release();
+    source->Release();
 }
 
 // A default-pool texture filled from system memory: the source's levels from
