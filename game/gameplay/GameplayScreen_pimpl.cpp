@@ -290,12 +290,6 @@ void GameplayScreen_pimpl::ReleaseSounds()
     }
 }
 
-void GameplayScreen_pimpl::PlaySound(LevelSound which)
-{
-    if (Sounds[which] != nullptr)
-        Sounds[which]->Play();
-}
-
 void GameplayScreen_pimpl::PlayWinSound()
 {
     if (sound::Sound* s = FindSound(L"Sound_Wygrana")) {

@@ -111,7 +111,6 @@ public:
 
     void LoadSounds();
     void ReleaseSounds();
-    void PlaySound(LevelSound which);
     void PlayWinSound();
     void PlayGameOverSound();
     void ToggleFreeCamera();

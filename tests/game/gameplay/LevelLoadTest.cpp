@@ -13,6 +13,8 @@
 #include "game/engine/Scene.hpp"
 #include "game/frame/FrameTimer.hpp"
 #include "game/frame/Framework.hpp"
+#include "game/app/MainConfig.hpp"
+#include "game/gameplay/CameraRotating.hpp"
 #include "game/gameplay/EnemyUnit.hpp"
 #include "game/gameplay/GameplayScreen_pimpl.hpp"
 #include "game/gameplay/HeroUnit.hpp"
@@ -189,6 +191,73 @@ TEST_F(LevelLoadTest, NoReachableCellPlacesNoEnemy)
     EXPECT_TRUE(level.Enemies.empty());
     EXPECT_EQ(level.SpawnItem(ITEM_LIFE), nullptr);
     EXPECT_EQ(level.Teleport, nullptr);
+}
+
+TEST_F(LevelLoadTest, FreeCameraToggle)
+{
+    AddResources();
+    GameplayScreen_pimpl level(0, 0);
+    level.LoadLevel();
+    CameraRig& rig = level.Scene->Rig;
+    FreeCameraTurnOffCaustics = true;
+    FreeCameraTurnOffScreenParticles = false;
+    FreeCameraTurnOffFogTexture = true;
+    rig.Pitch = 0.1f;
+    rig.Distance = 3.0f;
+    const common::VEC3 eye = rig.GetCamera().GetEye();
+
+    level.ToggleFreeCamera();
+    EXPECT_TRUE(level.FreeCamera);
+    EXPECT_TRUE(frame::g_RelativeMouse);
+    EXPECT_EQ(rig.Distance, 0.0f);
+    EXPECT_FLOAT_EQ(rig.Target.x, eye.x);
+    EXPECT_FLOAT_EQ(rig.Target.y, eye.y);
+    EXPECT_FALSE(rig.Valid);
+    EXPECT_FALSE(level.Scene->CausticsOn);
+    EXPECT_FALSE(level.Scene->FogTextureOn);
+    EXPECT_TRUE(level.Scene->ScreenParticlesOn);
+
+    // Off again: the orbit from the constants, whatever it was before.
+    g_CameraRotating = false;
+    level.ToggleFreeCamera();
+    EXPECT_FALSE(level.FreeCamera);
+    EXPECT_FALSE(frame::g_RelativeMouse);
+    EXPECT_EQ(rig.Pitch, 0.8f);
+    EXPECT_EQ(rig.Distance, 8.0f);
+    EXPECT_EQ(rig.Yaw, 0.0f);
+    EXPECT_TRUE(level.Scene->CausticsOn);
+    EXPECT_TRUE(level.Scene->FogTextureOn);
+    g_CameraRotating = true;
+}
+
+TEST_F(LevelLoadTest, CameraRotatingSetting)
+{
+    struct CASE {
+        const wchar_t* config;
+        bool read;
+        bool value;
+    };
+    const CASE cases[] = {
+        {L"Gameplay { CameraRotating = false }", true, false},
+        {L"Gameplay { CameraRotating = true }", true, true},
+        {L"Gameplay { CameraRotating = maybe }", false, true},
+        {L"Gameplay { }", false, true},
+    };
+    common::Config& config = MainConfig::Instance().GetConfig();
+    for (const CASE& c : cases) {
+        config.Clear();
+        config.ReadFromString(c.config);
+        g_CameraRotating = true;
+        EXPECT_EQ(ReadCameraRotating(), c.read) << c.config;
+        EXPECT_EQ(g_CameraRotating, c.value) << c.config;
+    }
+    config.Clear();
+    g_CameraRotating = false;
+    WriteCameraRotating();
+    EXPECT_EQ(config.MustGetValue(L"Gameplay/CameraRotating"), L"false");
+    g_CameraRotating = true;
+    WriteCameraRotating();
+    EXPECT_EQ(config.MustGetValue(L"Gameplay/CameraRotating"), L"true");
 }
 
 } // namespace
