@@ -48,7 +48,13 @@ ITEM_DATA::ITEM_DATA(::Scene* scene, std::uint32_t cellX, std::uint32_t cellY, s
 
     if (const wchar_t* name = GetParticleName(kind)) {
         if (const PARTICLE_DESC* desc = GetParticleDescOrLogError(name)) {
-            Particles = std::make_unique<ParticleEntity>(*desc, 2.0f);
+            try {
+                Particles = std::make_unique<ParticleEntity>(*desc, 2.0f);
+            } catch (...) {
+                // No destructor runs for a half-made item.
+                Scene->UnregisterEntity(Entity.get());
+                throw;
+            }
             Scene->RegisterEntity(Particles.get());
             Particles->Position = Entity->Position;
             Particles->WorldValid = false;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Common/MathQuaternion.hpp"
 #include "game/engine/FOG_DESC.hpp"
 #include "game/engine/MeshEntity.hpp"
 #include "game/engine/Scene.hpp"
@@ -117,13 +118,24 @@ TEST_F(LevelLoadTest, BuildsTheLevel)
         EXPECT_TRUE(log.Has(common::LOG_ERROR, L"State particle \"Speed\" not found.")) << log.All();
         EXPECT_NE(level.Hud.Font, nullptr);
 
-        // The only free cell takes the first new item; then nothing is free.
-        const ITEM_DATA* shield = level.SpawnItem(ITEM_SHIELD);
-        ASSERT_NE(shield, nullptr);
-        EXPECT_EQ(std::make_pair(shield->CellX, shield->CellY), std::make_pair(5u, 2u));
-        EXPECT_EQ(level.GetCell(5, 2).Item, shield);
+        // Entry 10 picks a cell with a point, entry 11 the only free cell;
+        // then nothing is free.
+        const ITEM_DATA* extra = level.SpawnItem(ITEM_EXTRA_POINT);
+        ASSERT_NE(extra, nullptr);
+        EXPECT_EQ(std::make_pair(extra->CellX, extra->CellY), std::make_pair(5u, 2u));
+        EXPECT_EQ(level.GetCell(5, 2).Item, extra);
+        EXPECT_FLOAT_EQ(extra->Entity->Position.y, 0.25f + scene.GetGroundHeight(5.5f, 2.5f));
+        EXPECT_EQ(extra->Entity->Scale, 0.5f);
+        EXPECT_EQ(extra->Particles, nullptr);
+        EXPECT_TRUE(log.Has(common::LOG_ERROR, L"ITEM_DATA::GetParticleDescOrLogError: Particle desc not found: ExtraPoint"));
         EXPECT_EQ(level.SpawnItem(ITEM_LIFE), nullptr);
         EXPECT_EQ(level.Items.size(), 10u);
+
+        Step(0.5f);
+        level.Teleport->Update();
+        const common::QUATERNION turn = common::QuaternionRotationY(2.5f);
+        EXPECT_FLOAT_EQ(level.Teleport->Entity2->Orientation.y, turn.y);
+        EXPECT_FLOAT_EQ(level.Teleport->Entity1->Position.y, 0.05f + scene.GetGroundHeight(5.5f, 3.5f));
     }
     EXPECT_EQ(g_CurrentGameplay, nullptr);
     ExpectAllUnlocked();
