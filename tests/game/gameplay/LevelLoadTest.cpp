@@ -11,6 +11,10 @@
 #include "Common/MathQuaternion.hpp"
 #include "game/engine/FOG_DESC.hpp"
 #include "game/engine/MeshEntity.hpp"
+#include "game/engine/ParticleDescCollection.hpp"
+#include "game/engine/ParticleEntity.hpp"
+#include "game/engine/StateParticleDescCollection.hpp"
+#include "game/engine/StateParticleEntity.hpp"
 #include "game/engine/Scene.hpp"
 #include "game/frame/FrameTimer.hpp"
 #include "game/frame/Framework.hpp"
@@ -203,6 +207,43 @@ TEST_F(LevelLoadTest, NoReachableCellPlacesNoEnemy)
     EXPECT_TRUE(level.Enemies.empty());
     EXPECT_EQ(level.SpawnItem(ITEM_LIFE), nullptr);
     EXPECT_EQ(level.Teleport, nullptr);
+}
+
+TEST_F(LevelLoadTest, SpeedBubblesAndItemParticles)
+{
+    AddResources();
+    SPEED_BUBBLES_EMITTER_HALF_SIZE = 0.125f;
+    g_StateParticleDescs = new StateParticleDescCollection;
+    g_StateParticleDescs->Load(L"\"Speed\" { TextureName = \"Dot\" BlendMode = add MaxParticleCount = 16\n"
+                               L"StartVel = 0, 0, 0 StartColor = 1, 1, 1, 1 StartSize = 1 LifeTime = 1\n"
+                               L"VelPerSec = 0, 1, 0 ColorPerSec = 0, 0, 0, -1 SizePerSec = 0 }");
+    g_ParticleDescs = new ParticleDescCollection;
+    g_ParticleDescs->Load(L"\"ExtraPoint\" { TextureName = \"Dot\" BlendMode = add Count = 4 Period = 1 }");
+    {
+        GameplayScreen_pimpl level(0, 0);
+        level.LoadLevel();
+        ASSERT_NE(level.SpeedBubbles, nullptr);
+        EXPECT_FALSE(level.SpeedBubbles->EmitterOn);
+        EXPECT_EQ(level.SpeedBubbles->EmitterExtent.y, 0.125f);
+        EXPECT_EQ(level.SpeedBubbles->EmissionIntervalMin, 0.1f);
+        EXPECT_EQ(level.SpeedBubbles->EmissionIntervalMax, 0.2f);
+        EXPECT_EQ(level.SpeedBubbles->Radius, 100000.0f);
+        const std::size_t registered =
+            level.Scene->GetOpaqueEntities().size() + level.Scene->GetBlendedEntities().size();
+
+        const ITEM_DATA* extra = level.SpawnItem(ITEM_EXTRA_POINT);
+        ASSERT_NE(extra, nullptr);
+        ASSERT_NE(extra->Particles, nullptr);
+        EXPECT_EQ(extra->Particles->Radius, 2.0f);
+        EXPECT_FLOAT_EQ(extra->Particles->Position.x, 5.5f);
+        EXPECT_EQ(level.Scene->GetOpaqueEntities().size() + level.Scene->GetBlendedEntities().size(),
+                  registered + 2);
+    }
+    delete g_ParticleDescs;
+    g_ParticleDescs = nullptr;
+    delete g_StateParticleDescs;
+    g_StateParticleDescs = nullptr;
+    ExpectAllUnlocked();
 }
 
 TEST_F(LevelLoadTest, FreeCameraToggle)
