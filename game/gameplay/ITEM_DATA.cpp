@@ -42,8 +42,8 @@ ITEM_DATA::ITEM_DATA(::Scene* scene, std::uint32_t cellX, std::uint32_t cellY, s
     Scene->RegisterEntity(Entity.get());
     const float x = static_cast<float>(CellX) + 0.5f;
     const float z = static_cast<float>(CellY) + 0.5f;
-    Entity->Scale = ITEM_SIZE.at(kind);
-    Entity->Position = {x, ITEM_Y.at(kind) + Scene->GetGroundHeight(x, z), z};
+    Entity->Scale = ITEM_SIZE[kind];
+    Entity->Position = {x, ITEM_Y[kind] + Scene->GetGroundHeight(x, z), z};
     Entity->WorldValid = false;
 
     if (const wchar_t* name = GetParticleName(kind)) {
