@@ -46,14 +46,14 @@ void DrawLine(gfx2d::Canvas& canvas, const common::RECTF& box, unsigned long for
 
 } // namespace
 
-void HUD_DATA::Init()
+void HUD_DATA::Init(const I18n& texts)
 {
     try {
         Texture = res::g_ResManager->MustGetResourceEx<res::D3dTexture>(L"Tex_HUD");
         Texture->Lock();
         Sprite = gfx2d::g_SpriteRepository->MustGetSprite(L"HUD");
         ItemSprite = gfx2d::g_SpriteRepository->MustGetSprite(L"ItemSprites");
-        PauseText = I18n::Instance().MustGet(L"HUD_Pause");
+        PauseText = texts.MustGet(L"HUD_Pause");
         Font = res::g_ResManager->MustGetResourceEx<res::D3dFont>(L"MainFont");
         Font->Lock();
     } catch (...) {

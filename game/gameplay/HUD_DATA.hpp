@@ -22,11 +22,13 @@ class D3dFont;
 class D3dTexture;
 } // namespace res
 
+class I18n;
+
 struct HUD_DATA {
     // Takes and locks "Tex_HUD" and "MainFont", the sprites "HUD" and
     // "ItemSprites" and the text "HUD_Pause"; throws, leaving nothing locked,
     // when one is missing.
-    void Init();
+    void Init(const I18n& texts);
     // Unlocks what Init locked; once, and nothing before Init.
     void Release();
     // The panels and anchors for a 2D space of that width.
