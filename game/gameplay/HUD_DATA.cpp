@@ -3,7 +3,6 @@
 #include <d3dx9.h>
 
 #include "game/app/GameConstants.hpp"
-#include "game/app/I18n.hpp"
 #include "game/frame/Framework.hpp"
 #include "game/gfx2d/Canvas.hpp"
 #include "game/gfx2d/SpriteRepository.hpp"
@@ -46,14 +45,13 @@ void DrawLine(gfx2d::Canvas& canvas, const common::RECTF& box, unsigned long for
 
 } // namespace
 
-void HUD_DATA::Init(const I18n& texts)
+void HUD_DATA::Init()
 {
     try {
         Texture = res::g_ResManager->MustGetResourceEx<res::D3dTexture>(L"Tex_HUD");
         Texture->Lock();
         Sprite = gfx2d::g_SpriteRepository->MustGetSprite(L"HUD");
         ItemSprite = gfx2d::g_SpriteRepository->MustGetSprite(L"ItemSprites");
-        PauseText = texts.MustGet(L"HUD_Pause");
         Font = res::g_ResManager->MustGetResourceEx<res::D3dFont>(L"MainFont");
         Font->Lock();
     } catch (...) {
@@ -130,9 +128,9 @@ void HUD_DATA::DrawFloatingIndicators(gfx2d::Canvas& canvas, const std::vector<F
     }
 }
 
-void HUD_DATA::DrawPause(gfx2d::Canvas& canvas) const
+void HUD_DATA::DrawPause(gfx2d::Canvas& canvas, const std::wstring& text) const
 {
     canvas.SetFont(Font);
     canvas.SetColor(WHITE);
-    DrawLine(canvas, {0.0f, 0.0f, frame::Get2DWidth(), frame::Get2DHeight()}, CENTRED_TEXT, PauseText);
+    DrawLine(canvas, {0.0f, 0.0f, frame::Get2DWidth(), frame::Get2DHeight()}, CENTRED_TEXT, text);
 }

@@ -22,13 +22,10 @@ class D3dFont;
 class D3dTexture;
 } // namespace res
 
-class I18n;
-
 struct HUD_DATA {
-    // Takes and locks "Tex_HUD" and "MainFont", the sprites "HUD" and
-    // "ItemSprites" and the text "HUD_Pause"; throws, leaving nothing locked,
-    // when one is missing.
-    void Init(const I18n& texts);
+    // Takes and locks "Tex_HUD" and "MainFont" and takes the sprites "HUD" and
+    // "ItemSprites"; throws, leaving nothing locked, when one is missing.
+    void Init();
     // Unlocks what Init locked; once, and nothing before Init.
     void Release();
     // The panels and anchors for a 2D space of that width.
@@ -40,13 +37,12 @@ struct HUD_DATA {
     // Each rises at TEXT_ENTITY_VEL and fades out quadratically over TEXT_ENTITY_TIME.
     void DrawFloatingIndicators(gfx2d::Canvas& canvas, const std::vector<FLOATING_INDICATOR>& indicators) const;
     // Centred in the whole 2D area.
-    void DrawPause(gfx2d::Canvas& canvas) const;
+    void DrawPause(gfx2d::Canvas& canvas, const std::wstring& text) const;
 
     res::D3dTexture* Texture = nullptr;
     gfx2d::Sprite* Sprite = nullptr;
     res::D3dFont* Font = nullptr;
     gfx2d::Sprite* ItemSprite = nullptr;
-    std::wstring PauseText;
     common::RECTF LeftPanel{};
     common::RECTF RightPanel{};
     // Top-left corner of the first life icon.

@@ -48,7 +48,8 @@ std::shared_ptr<MeshEntity> MakeEntity(const OBSTACLE_DEF& def)
 
 } // namespace
 
-void PlaceObstacle(Scene& scene, const OBSTACLE_DEF& def, float x, float z, OBSTACLE_ENTITIES& placed)
+void PlaceObstacle(Scene& scene, const OBSTACLE_DEF& def, float x, float z,
+                   std::vector<std::shared_ptr<Entity>>& meshes, std::vector<std::shared_ptr<Entity>>& particles)
 {
     if (def.Materials.empty())
         return;
@@ -64,22 +65,22 @@ void PlaceObstacle(Scene& scene, const OBSTACLE_DEF& def, float x, float z, OBST
     const float tilt = PickAngle(def.TiltRandom, def.Tilt, def.TiltMayFlip);
     entity->Orientation = common::QuaternionYawPitchRoll(yaw, tilt, 0.0f);
     entity->WorldValid = false;
-    placed.Meshes.push_back(entity);
+    meshes.push_back(entity);
     scene.RegisterEntity(entity.get());
 
     if (def.Particles == nullptr)
         return;
-    const auto particles = std::make_shared<ParticleEntity>(*def.Particles, PARTICLES_RADIUS);
-    particles->Position = entity->Position;
-    particles->Scale = entity->Scale;
-    particles->Orientation = entity->Orientation;
-    placed.Particles.push_back(particles);
-    scene.RegisterEntity(particles.get());
+    const auto effect = std::make_shared<ParticleEntity>(*def.Particles, PARTICLES_RADIUS);
+    effect->Position = entity->Position;
+    effect->Scale = entity->Scale;
+    effect->Orientation = entity->Orientation;
+    particles.push_back(effect);
+    scene.RegisterEntity(effect.get());
 }
 
 void PlaceDebris(Scene& scene, const std::vector<std::shared_ptr<OBSTACLE_DEF>>& defs,
                  const std::vector<float>& countsPerCell, std::uint32_t width, std::uint32_t height,
-                 OBSTACLE_ENTITIES& placed)
+                 std::vector<std::shared_ptr<Entity>>& meshes, std::vector<std::shared_ptr<Entity>>& particles)
 {
     std::vector<const OBSTACLE_DEF*> debris;
     for (const std::shared_ptr<OBSTACLE_DEF>& def : defs)
@@ -97,7 +98,7 @@ void PlaceDebris(Scene& scene, const std::vector<std::shared_ptr<OBSTACLE_DEF>>&
         for (std::uint32_t k = 0; k < n; ++k) {
             const float x = common::Random() * static_cast<float>(width);
             const float z = common::Random() * static_cast<float>(height);
-            PlaceObstacle(scene, *debris[i], x, z, placed);
+            PlaceObstacle(scene, *debris[i], x, z, meshes, particles);
         }
     }
 }

@@ -9,12 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "game/app/GameConstants.hpp"
-#include "game/app/I18n.hpp"
 #include "game/gameplay/FormatTime.hpp"
 #include "game/gameplay/HUD_DATA.hpp"
 #include "game/gfx2d/SpriteRepository.hpp"
 #include "tests/game/ErrorMessages.hpp"
-#include "tests/game/app/AppTestSupport.hpp"
 #include "tests/game/gfx2d/CanvasFixture.hpp"
 
 namespace {
@@ -64,7 +62,6 @@ protected:
         m_Items = new gfx2d::Sprite(m_Sheet);
         m_Items->SetMatrix(4, 32, 32, 0, 0, 0, 0);
         gfx2d::g_SpriteRepository->AddSprite(L"ItemSprites", m_Items);
-        m_Texts = std::make_unique<I18n>(WriteTexts(L"HUD_Pause = \"Pause\""));
     }
 
     void TearDown() override
@@ -80,12 +77,6 @@ protected:
         for (LONG y = r.top; y < r.bottom; ++y)
             for (LONG x = r.left; x < r.right; ++x)
                 art[static_cast<std::size_t>(y * 512 + x)] = color;
-    }
-
-    std::wstring WriteTexts(const std::wstring& text) const
-    {
-        apptest::WriteFile(m_Scratch.Host("I18n.dat"), apptest::Utf16File(text));
-        return m_Scratch.Win(L"I18n.dat");
     }
 
     // Yellow text over the red, green or black panels, inside the region.
@@ -112,22 +103,19 @@ protected:
         return ink;
     }
 
-    apptest::Scratch m_Scratch;
     res::D3dTexture* m_HudTexture = nullptr;
     res::D3dFont* m_Font = nullptr;
     gfx2d::Sprite* m_Items = nullptr;
-    std::unique_ptr<I18n> m_Texts;
     HUD_DATA m_Hud;
 };
 
 TEST_F(HudTest, InitLocksItsResourcesAndAMissingOneLeavesNothingLocked)
 {
-    m_Hud.Init(*m_Texts);
+    m_Hud.Init();
     EXPECT_EQ(m_Hud.Texture, m_HudTexture);
     EXPECT_EQ(m_Hud.Font, m_Font);
     EXPECT_EQ(m_Hud.Sprite, gfx2d::g_SpriteRepository->GetSprite(L"HUD"));
     EXPECT_EQ(m_Hud.ItemSprite, m_Items);
-    EXPECT_EQ(m_Hud.PauseText, L"Pause");
     EXPECT_EQ(m_HudTexture->GetLockCount(), 1);
     EXPECT_EQ(m_Font->GetLockCount(), 1);
     m_Hud.Release();
@@ -135,19 +123,17 @@ TEST_F(HudTest, InitLocksItsResourcesAndAMissingOneLeavesNothingLocked)
     EXPECT_EQ(m_HudTexture->GetLockCount(), 0);
     EXPECT_EQ(m_Font->GetLockCount(), 0);
 
-    const I18n noPause(WriteTexts(L"Other = \"x\""));
-    const auto messages = gametest::ErrorMessages([&] { m_Hud.Init(noPause); });
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.front(), L"I18n key not found: HUD_Pause");
     gfx2d::g_SpriteRepository->RemoveSprite(m_Items);
-    EXPECT_FALSE(gametest::ErrorMessages([&] { m_Hud.Init(*m_Texts); }).empty());
+    const auto messages = gametest::ErrorMessages([&] { m_Hud.Init(); });
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), L"gfx2d::SpriteRepository::MustGetSprite: Cannot find sprite named: ItemSprites");
     EXPECT_EQ(m_HudTexture->GetLockCount(), 0);
     EXPECT_EQ(m_Font->GetLockCount(), 0);
 }
 
 TEST_F(HudTest, LayoutFollowsThePanelArtAndTheRightEdge)
 {
-    m_Hud.Init(*m_Texts);
+    m_Hud.Init();
     for (const float width : {160.0f, 200.0f}) {
         SCOPED_TRACE(width);
         m_Hud.Layout(width);
@@ -167,7 +153,7 @@ TEST_F(HudTest, LayoutFollowsThePanelArtAndTheRightEdge)
 TEST_F(HudTest, PanelsLifeIconsAndTextsInThePicture)
 {
     REQUIRE_LAYER(restest::LayerHasTextures(), "IDirect3DDevice9::CreateTexture");
-    m_Hud.Init(*m_Texts);
+    m_Hud.Init();
     m_Hud.Layout(160);
     for (const std::uint32_t lives : {0u, 5u}) {
         SCOPED_TRACE(lives);
@@ -202,7 +188,7 @@ TEST_F(HudTest, PanelsLifeIconsAndTextsInThePicture)
 
 TEST_F(HudTest, IndicatorsRiseAndFadeQuadratically)
 {
-    m_Hud.Init(*m_Texts);
+    m_Hud.Init();
     const std::vector<FLOATING_INDICATOR> indicators = {{1, 50, 60, 0.0f}, {3, 100, 80, 1.0f}};
     struct CASE {
         float outer;
@@ -241,9 +227,9 @@ TEST_F(HudTest, IndicatorsRiseAndFadeQuadratically)
 
 TEST_F(HudTest, PauseTextIsCentredInThe2DArea)
 {
-    m_Hud.Init(*m_Texts);
+    m_Hud.Init();
     BeginDrawing();
-    m_Hud.DrawPause(*m_Canvas);
+    m_Hud.DrawPause(*m_Canvas, L"Pause");
     EndDrawing();
     double x = 0, y = 0;
     int count = 0;

@@ -45,6 +45,11 @@ float YawOf(const common::QUATERNION& q)
     return yaw;
 }
 
+struct PLACED {
+    std::vector<std::shared_ptr<Entity>> Meshes;
+    std::vector<std::shared_ptr<Entity>> Particles;
+};
+
 class ObstaclePlacementTest : public gameplaytest::GameplayFixture {
 protected:
     void SetUp() override
@@ -99,7 +104,7 @@ protected:
     enginetest::GroundConstants m_Constants;
     std::unique_ptr<Scene> m_Scene;
     std::vector<std::shared_ptr<OBSTACLE_DEF>> m_Defs;
-    OBSTACLE_ENTITIES m_Placed;
+    PLACED m_Placed;
 };
 
 TEST_F(ObstaclePlacementTest, EachPlacementDrawsMaterialMeshHeightAndAnglesInOrder)
@@ -112,7 +117,7 @@ TEST_F(ObstaclePlacementTest, EachPlacementDrawsMaterialMeshHeightAndAnglesInOrd
     std::uint32_t seed = 20261219;
     common::g_RandomSeed = seed;
     for (int i = 0; i < 40; ++i)
-        PlaceObstacle(*m_Scene, def, 2.5f, 3.5f, m_Placed);
+        PlaceObstacle(*m_Scene, def, 2.5f, 3.5f, m_Placed.Meshes, m_Placed.Particles);
     ASSERT_EQ(m_Placed.Meshes.size(), 40u);
     EXPECT_TRUE(m_Placed.Particles.empty());
     int flips = 0;
@@ -176,7 +181,7 @@ TEST_F(ObstaclePlacementTest, AnglesMaterialsWeightsAndTheSeaFloor)
         for (int i = 0; i < COUNT; ++i) {
             const float x = 0.5f + static_cast<float>(i % 8);
             const float z = 0.5f + static_cast<float>(i / 8 % 8);
-            PlaceObstacle(*m_Scene, def, x, z, m_Placed);
+            PlaceObstacle(*m_Scene, def, x, z, m_Placed.Meshes, m_Placed.Particles);
             const MeshEntity& e = PlacedMesh(i);
             EXPECT_EQ(e.GetMaterials().size(), c.materials);
             const float floor = c.raised ? m_Scene->GetGroundHeight(x, z) : 0.0f;
@@ -212,7 +217,7 @@ TEST_F(ObstaclePlacementTest, ADefinitionWithoutMaterialsPlacesNothing)
     MakeScene(false);
     gametest::LogRecorder log;
     const OBSTACLE_DEF& def = Define(L'R', L"{ Angle = 0 Mesh = \"Msh_A\" }");
-    PlaceObstacle(*m_Scene, def, 0.5f, 0.5f, m_Placed);
+    PlaceObstacle(*m_Scene, def, 0.5f, 0.5f, m_Placed.Meshes, m_Placed.Particles);
     EXPECT_TRUE(m_Placed.Meshes.empty());
     EXPECT_TRUE(m_Scene->GetOpaqueEntities().empty());
 }
@@ -240,7 +245,7 @@ TEST_F(ObstaclePlacementTest, DebrisCountsPairWithTheSpaceDefinitions)
         Define(L'R', L"{ Angle = 0 Mesh = \"Msh_A\" Material = { Texture = \"Tex_A\" } }");
         Define(L' ', L"{ Angle = Random Mesh = \"Msh_B\" Material = { Texture = \"Tex_B\" } }");
         gametest::LogRecorder log;
-        PlaceDebris(*m_Scene, m_Defs, c.counts, c.width, c.height, m_Placed);
+        PlaceDebris(*m_Scene, m_Defs, c.counts, c.width, c.height, m_Placed.Meshes, m_Placed.Particles);
         const std::wstring logged = log.All();
         if (c.logged != nullptr)
             EXPECT_TRUE(log.Has(common::LOG_ERROR, std::wstring(L"Debris mesh count mismatch: ") + c.logged))
