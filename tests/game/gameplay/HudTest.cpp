@@ -10,6 +10,7 @@
 
 #include "game/app/GameConstants.hpp"
 #include "game/gameplay/FormatTime.hpp"
+#include "game/gameplay/GameplayScreen_pimpl.hpp"
 #include "game/gameplay/HUD_DATA.hpp"
 #include "game/gfx2d/SpriteRepository.hpp"
 #include "tests/game/ErrorMessages.hpp"
@@ -223,6 +224,27 @@ TEST_F(HudTest, IndicatorsRiseAndFadeQuadratically)
         m_Canvas->PopAlpha();
         EndDrawing();
     }
+}
+
+TEST_F(HudTest, TheLevelDrawsNoHudWithTheFreeCameraOn)
+{
+    GameplayScreen_pimpl level(0, 0);
+    level.Hud.Init();
+    level.LayoutHud();
+    EXPECT_EQ(level.Hud.RightPanel.right, 158.0f) << "laid out for the 2D width";
+    level.FloatingIndicators.push_back({1, 50, 60, 0.0f});
+    level.SetLives(2);
+    gfx2d::g_Canvas = m_Canvas.get();
+    for (const bool freeCamera : {true, false}) {
+        SCOPED_TRACE(freeCamera);
+        level.FreeCamera = freeCamera;
+        BeginDrawing();
+        level.DrawHud();
+        EndDrawing();
+        EXPECT_EQ(Near(Pixel(10, 40), RED), !freeCamera) << "the left panel";
+        EXPECT_EQ(Near(Pixel(37, 27), BLUE, 24), !freeCamera) << "the second life";
+    }
+    gfx2d::g_Canvas = nullptr;
 }
 
 TEST_F(HudTest, PauseTextIsCentredInThe2DArea)

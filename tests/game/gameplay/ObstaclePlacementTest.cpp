@@ -15,6 +15,7 @@
 #include "game/engine/ParticleDescCollection.hpp"
 #include "game/engine/ParticleEntity.hpp"
 #include "game/engine/Scene.hpp"
+#include "game/gameplay/GameplayScreen_pimpl.hpp"
 #include "game/gameplay/ObstaclePlacement.hpp"
 #include "tests/game/LogRecorder.hpp"
 #include "tests/game/engine/DescTestSupport.hpp"
@@ -263,6 +264,26 @@ TEST_F(ObstaclePlacementTest, DebrisCountsPairWithTheSpaceDefinitions)
         }
         ClearScene();
     }
+}
+
+TEST_F(ObstaclePlacementTest, TheLevelScattersTheDebrisItsGroundCountsAndKeepsTheEntities)
+{
+    GameplayScreen_pimpl level(0, 0);
+    level.Width = 4;
+    level.Height = 3;
+    GROUND_DESC ground = enginetest::GroundOf(4, 3);
+    ground.MeshDebrisCounts = {0.5f};
+    level.Scene = std::make_unique<Scene>(&ground, nullptr, 7);
+    Define(L' ', L"{ Angle = Random Mesh = \"Msh_B\" Material = { Texture = \"Tex_B\" } Particles = \"Bubbles\" }");
+    Define(L'R', L"{ Angle = 0 Mesh = \"Msh_A\" Material = { Texture = \"Tex_A\" } }");
+    level.ObstacleDefs = m_Defs;
+    level.PlaceObstacle(*m_Defs[1], 1.5f, 2.5f);
+    level.PlaceDebris();
+    ASSERT_EQ(level.ObstacleEntities.size(), 1u + 6u);
+    EXPECT_EQ(level.ObstacleParticles.size(), 6u);
+    EXPECT_EQ(level.ObstacleEntities[0]->Position.x, 1.5f);
+    EXPECT_EQ(dynamic_cast<MeshEntity&>(*level.ObstacleEntities[6]).GetMesh(), m_MeshB);
+    EXPECT_EQ(level.Scene->GetOpaqueEntities().size(), 7u);
 }
 
 } // namespace
