@@ -20,6 +20,7 @@
 #include "tests/game/LogRecorder.hpp"
 #include "tests/game/engine/DescTestSupport.hpp"
 #include "tests/game/engine/GroundFixture.hpp"
+#include "tests/game/engine/TestMeshes.hpp"
 #include "tests/game/gameplay/GameplayFixture.hpp"
 
 namespace {
@@ -211,6 +212,21 @@ TEST_F(ObstaclePlacementTest, AnglesMaterialsWeightsAndTheSeaFloor)
         }
         ClearScene();
     }
+}
+
+TEST_F(ObstaclePlacementTest, AnAnimatedMeshLoopsItsFirstAnimation)
+{
+    AddMesh(L"Msh_Stalk", enginetest::StalkMesh(3, 4, 1.0f, 0.2f));
+    MakeScene(false);
+    PlaceObstacle(*m_Scene, Define(L'R', L"{ Angle = 0 Mesh = \"Msh_Stalk\" Material = { Texture = \"Tex_A\" } }"), 0.5f,
+                  0.5f, m_Placed.Meshes, m_Placed.Particles);
+    PlaceObstacle(*m_Scene, Define(L'Q', L"{ Angle = 0 Mesh = \"Msh_A\" Material = { Texture = \"Tex_A\" } }"), 1.5f,
+                  0.5f, m_Placed.Meshes, m_Placed.Particles);
+    const ANIMATION_SLOT& animated = PlacedMesh(0).GetCurrentAnimation();
+    EXPECT_EQ(animated.Index, 0u);
+    EXPECT_EQ(animated.Flags, ANIM_LOOPED);
+    EXPECT_EQ(animated.Speed, 1.0f);
+    EXPECT_EQ(PlacedMesh(1).GetCurrentAnimation().Index, ANIM_NONE) << "a mesh without animations";
 }
 
 TEST_F(ObstaclePlacementTest, ADefinitionWithoutMaterialsPlacesNothing)
