@@ -26,7 +26,7 @@ struct HUD_DATA {
     // Takes and locks "Tex_HUD" and "MainFont" and takes the sprites "HUD" and
     // "ItemSprites"; throws, leaving nothing locked, when one is missing.
     void Init();
-    // Unlocks what Init locked; once, and nothing before Init.
+    // Unlocks what Init locked; again, or before Init, it does nothing.
     void Release();
     // The panels and anchors for a 2D space of that width.
     void Layout(float width2D);
