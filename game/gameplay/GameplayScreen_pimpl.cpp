@@ -144,8 +144,7 @@ void GameplayScreen_pimpl::LoadLevel()
     LevelItems = level.Items;
     EnemyNames = level.EnemyNames;
 
-    LoadTitleset();
-    ParseMap();
+    ParseMap(LoadTitleset());
     FindReachableCells();
     PlaceDebris();
     ComputeItemThresholds();
@@ -177,18 +176,17 @@ void GameplayScreen_pimpl::LoadItemResources()
         desc.TextureName = std::wstring(L"Tex_") + name;
         ItemMaterials.push_back(std::make_shared<Material>(desc));
     }
+    std::vector<res::QMesh*> meshes;
     for (const wchar_t* name : ITEM_NAMES)
-        ItemMeshes.push_back(res::g_ResManager->MustGetResourceEx<res::QMesh>(std::wstring(L"Msh_") + name));
-    // Locked one by one, so that the destructor unlocks exactly those locked.
-    for (res::QMesh*& mesh : ItemMeshes) {
-        res::QMesh* const toLock = mesh;
-        mesh = nullptr;
-        toLock->Lock();
-        mesh = toLock;
+        meshes.push_back(res::g_ResManager->MustGetResourceEx<res::QMesh>(std::wstring(L"Msh_") + name));
+    // Kept only once locked, so that the destructor unlocks exactly those locked.
+    for (res::QMesh* mesh : meshes) {
+        mesh->Lock();
+        ItemMeshes.push_back(mesh);
     }
 }
 
-void GameplayScreen_pimpl::LoadTitleset()
+std::wstring GameplayScreen_pimpl::LoadTitleset()
 {
     TITLESET_DESC titleset;
     titleset.Load(GetTitlesetFileName(TitlesetIndex), Width, Height);
@@ -197,16 +195,15 @@ void GameplayScreen_pimpl::LoadTitleset()
     Scene->FogTextureColor = titleset.FogColor;
     Scene->CausticsColor = titleset.CausticsColor;
     Scene->SetLightColors(titleset.AmbientColor, titleset.LightColor);
-    ObstacleDefs = std::move(titleset.ObstacleDefs);
     if (titleset.HasFog)
         Scene->SetFog(titleset.Fog);
+    const std::wstring obstacleCharacters = titleset.GetObstacleCharacters();
+    ObstacleDefs = std::move(titleset.ObstacleDefs);
+    return obstacleCharacters;
 }
 
-void GameplayScreen_pimpl::ParseMap()
+void GameplayScreen_pimpl::ParseMap(const std::wstring& obstacleCharacters)
 {
-    std::wstring obstacleCharacters;
-    for (const auto& def : ObstacleDefs)
-        obstacleCharacters += def->Character;
     MAP_DESC map;
     map.Load(GetMapFileName(TitlesetIndex, LevelIndex), Width, Height, obstacleCharacters);
 
@@ -224,8 +221,9 @@ void GameplayScreen_pimpl::ParseMap()
                                                 second.Exit);
     }
     for (const MAP_DESC_PLACE& place : map.Obstacles) {
-        // The last definition of a character counts, as the map reader saw it.
-        const auto def = std::find_if(ObstacleDefs.rbegin(), ObstacleDefs.rend(),
+        // The map reader knows only the characters, so each has a definition;
+        // of several, the first counts.
+        const auto def = std::find_if(ObstacleDefs.begin(), ObstacleDefs.end(),
                                       [&](const auto& d) { return d->Character == static_cast<wchar_t>(place.What); });
         PlaceObstacle(**def, static_cast<float>(place.X) + 0.5f, static_cast<float>(place.Y) + 0.5f);
     }
@@ -289,12 +287,6 @@ void GameplayScreen_pimpl::ReleaseSounds()
             s->Unlock();
         s = nullptr;
     }
-}
-
-void GameplayScreen_pimpl::PlaySound(LevelSound which)
-{
-    if (Sounds[which] != nullptr)
-        Sounds[which]->Play();
 }
 
 void GameplayScreen_pimpl::PlayWinSound()

@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Common/MathTypes.hpp"
@@ -100,7 +99,6 @@ public:
 
     void LoadSounds();
     void ReleaseSounds();
-    void PlaySound(LevelSound which);
     void PlayWinSound();
     void PlayGameOverSound();
     void ToggleFreeCamera();
@@ -225,8 +223,9 @@ public:
 
 private:
     void LoadItemResources();
-    void LoadTitleset();
-    void ParseMap();
+    // Gives the obstacle characters.
+    std::wstring LoadTitleset();
+    void ParseMap(const std::wstring& obstacleCharacters);
     void CreateHero();
     void CreateSpeedBubbles();
 };

@@ -91,7 +91,7 @@ std::optional<CELL_POS> GameplayScreen_pimpl::PickReachableCell(
 
 ITEM_DATA* GameplayScreen_pimpl::AddItem(std::uint32_t x, std::uint32_t y, std::uint32_t kind)
 {
-    auto item = std::make_shared<ITEM_DATA>(Scene.get(), x, y, kind, ItemMeshes.at(kind), ItemMaterials.at(kind).get());
+    auto item = std::make_shared<ITEM_DATA>(Scene.get(), x, y, kind, ItemMeshes[kind], ItemMaterials[kind].get());
     Items.push_back(item);
     GetCell(x, y).Item = item.get();
     return item.get();

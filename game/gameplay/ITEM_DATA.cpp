@@ -42,13 +42,19 @@ ITEM_DATA::ITEM_DATA(::Scene* scene, std::uint32_t cellX, std::uint32_t cellY, s
     Scene->RegisterEntity(Entity.get());
     const float x = static_cast<float>(CellX) + 0.5f;
     const float z = static_cast<float>(CellY) + 0.5f;
-    Entity->Scale = ITEM_SIZE.at(kind);
-    Entity->Position = {x, ITEM_Y.at(kind) + Scene->GetGroundHeight(x, z), z};
+    Entity->Scale = ITEM_SIZE[kind];
+    Entity->Position = {x, ITEM_Y[kind] + Scene->GetGroundHeight(x, z), z};
     Entity->WorldValid = false;
 
     if (const wchar_t* name = GetParticleName(kind)) {
         if (const PARTICLE_DESC* desc = GetParticleDescOrLogError(name)) {
-            Particles = std::make_unique<ParticleEntity>(*desc, 2.0f);
+            try {
+                Particles = std::make_unique<ParticleEntity>(*desc, 2.0f);
+            } catch (...) {
+                // No destructor runs for a half-made item.
+                Scene->UnregisterEntity(Entity.get());
+                throw;
+            }
             Scene->RegisterEntity(Particles.get());
             Particles->Position = Entity->Position;
             Particles->WorldValid = false;
