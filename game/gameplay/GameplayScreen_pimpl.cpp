@@ -16,6 +16,7 @@
 #include "game/frame/FrameTimer.hpp"
 #include "game/frame/Framework.hpp"
 #include "game/gameplay/EnemyUnit.hpp"
+#include "game/gameplay/FormatTime.hpp"
 #include "game/gameplay/HeroUnit.hpp"
 #include "game/gameplay/ITEM_DATA.hpp"
 #include "game/gameplay/LEVEL_DESC.hpp"

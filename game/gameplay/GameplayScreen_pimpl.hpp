@@ -58,17 +58,6 @@ struct CELL_POS {
     std::uint32_t Y;
 };
 
-// An item sprite rising from a picked-up item.
-struct FLOATING_INDICATOR {
-    // Of the "ItemSprites" sprite.
-    std::uint32_t Frame;
-    // 2D point where it appeared.
-    float X;
-    float Y;
-    // Seconds.
-    float Age;
-};
-
 // A scene entity removed when its time runs out.
 struct TIMED_EFFECT {
     std::shared_ptr<Entity> Effect;
@@ -146,6 +135,10 @@ public:
 
     // The HUD.
     void LayoutHud();
+    // The indicators and the HUD unless the free camera is on, then the pause text while paused.
+    void DrawHud();
+    void DrawHudTexts();
+    void DrawFloatingIndicators();
 
     std::uint32_t TitlesetIndex;
     std::uint32_t LevelIndex;

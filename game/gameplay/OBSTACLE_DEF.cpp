@@ -5,6 +5,7 @@
 #include "Common/Error.hpp"
 #include "Common/Formatter.hpp"
 #include "Common/Log.hpp"
+#include "Common/Random.hpp"
 #include "Common/Tokenizer.hpp"
 #include "game/engine/MATERIAL_DESC.hpp"
 #include "game/engine/ParticleDescCollection.hpp"
@@ -113,6 +114,15 @@ OBSTACLE_DEF::OBSTACLE_DEF(wchar_t character, common::Tokenizer& tokenizer) : Ch
 OBSTACLE_DEF::~OBSTACLE_DEF()
 {
     UnlockMeshes();
+}
+
+res::QMesh* OBSTACLE_DEF::PickMesh() const
+{
+    const float r = common::Random();
+    for (std::size_t i = 0; i < Meshes.size(); ++i)
+        if (MeshProbabilities[i] > r)
+            return Meshes[i];
+    return Meshes.back();
 }
 
 void OBSTACLE_DEF::LockMeshes()

@@ -32,6 +32,10 @@ struct OBSTACLE_DEF {
     OBSTACLE_DEF(const OBSTACLE_DEF&) = delete;
     OBSTACLE_DEF& operator=(const OBSTACLE_DEF&) = delete;
 
+    // Steps common::g_RandomSeed once: the first mesh whose cumulative weight
+    // passes the draw, or the last.
+    res::QMesh* PickMesh() const;
+
     wchar_t Character;
     bool YawRandom = false;
     bool TiltRandom = false;

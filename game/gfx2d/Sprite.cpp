@@ -89,6 +89,30 @@ bool Sprite::GetFrameUV(std::uint32_t frame, float& uL, float& uR, float& vT, fl
     return true;
 }
 
+bool Sprite::GetFrameSize(std::uint32_t frame, float& width, float& height) const
+{
+    width = height = 0.0f;
+    if (frame == FRAME_ALL) {
+        m_Texture->Load();
+        width = static_cast<float>(m_Texture->GetWidth());
+        height = static_cast<float>(m_Texture->GetHeight());
+        return true;
+    }
+    if (m_MatrixMode) {
+        if (m_Columns == 0)
+            return false;
+        width = static_cast<float>(m_CellWidth);
+        height = static_cast<float>(m_CellHeight);
+        return true;
+    }
+    if (frame >= m_Rects.size())
+        return false;
+    const SPRITE_RECT& r = m_Rects[frame];
+    width = static_cast<float>(r.right - r.left);
+    height = static_cast<float>(r.bottom - r.top);
+    return true;
+}
+
 const ComplexFrame* Sprite::GetComplexFrame(std::uint32_t index) const
 {
     if (index < m_ComplexFrames.size())

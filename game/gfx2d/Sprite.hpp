@@ -37,6 +37,9 @@ public:
     // frame logged once, for a frame the sprite does not have (a matrix of no
     // columns, a rectangle past the list): nothing is to be drawn.
     bool GetFrameUV(std::uint32_t frame, float& uL, float& uR, float& vT, float& vB) const;
+    // The texel size of a plain frame's rectangle or of the whole texture for
+    // FRAME_ALL; false and 0 x 0 for a frame the sprite does not have.
+    bool GetFrameSize(std::uint32_t frame, float& width, float& height) const;
     // Complex frame `index`, or null, logged once, when the sprite has none of that number.
     const ComplexFrame* GetComplexFrame(std::uint32_t index) const;
 

@@ -78,7 +78,7 @@ protected:
         GameplayFixture::TearDown();
     }
 
-    // Every required resource but the one named; the HUD sprite unless told.
+    // Every required resource but the one named; the HUD and item sprites unless told.
     void AddResources(const std::wstring& skip = L"", bool hudSprite = true)
     {
         enginetest::MeshFile quad;
@@ -98,6 +98,9 @@ protected:
             sprite->SetMatrixMode(false);
             sprite->SetRect(0, {0, 0, 1, 1});
             gfx2d::g_SpriteRepository->AddSprite(L"HUD", sprite);
+            auto* items = new gfx2d::Sprite(m_TexB);
+            items->SetMatrix(1, 1, 1, 0, 0, 0, 0);
+            gfx2d::g_SpriteRepository->AddSprite(L"ItemSprites", items);
         }
     }
 

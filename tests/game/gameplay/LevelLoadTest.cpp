@@ -70,8 +70,8 @@ TEST_F(LevelLoadTest, BuildsTheLevel)
         EXPECT_EQ(level.ItemThresholds, (std::vector<std::uint32_t>{2, 4, 6}));
         EXPECT_EQ(level.PointsText, L"0 / 8");
         EXPECT_EQ(level.LivesText, L"3");
-        // One obstacle per 'R'.
-        EXPECT_EQ(level.ObstacleEntities.size(), 22u);
+        // One obstacle per 'R', then 0.5 x 7 x 5 pieces of debris, cut to 17.
+        EXPECT_EQ(level.ObstacleEntities.size(), 22u + 17u);
         EXPECT_EQ(level.ObstacleDefs.size(), 2u);
 
         ASSERT_NE(level.Teleport, nullptr);
@@ -116,8 +116,8 @@ TEST_F(LevelLoadTest, BuildsTheLevel)
         EXPECT_FLOAT_EQ(scene.Rig.Target.z, 2.5f);
         EXPECT_EQ(scene.Rig.Distance, 8.0f);
         EXPECT_EQ(level.CameraTarget.Current.y, 0.1f);
-        // Items, teleports, obstacles, hero and enemies.
-        EXPECT_EQ(scene.GetOpaqueEntities().size() + scene.GetBlendedEntities().size(), 9u + 2u + 22u + 1u + 3u);
+        // Items, teleports, obstacles and debris, hero and enemies.
+        EXPECT_EQ(scene.GetOpaqueEntities().size() + scene.GetBlendedEntities().size(), 9u + 2u + 39u + 1u + 3u);
         EXPECT_EQ(level.SpeedBubbles, nullptr);
         EXPECT_TRUE(log.Has(common::LOG_ERROR, L"State particle \"Speed\" not found.")) << log.All();
         EXPECT_NE(level.Hud.Font, nullptr);

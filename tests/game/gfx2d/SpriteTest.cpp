@@ -1,4 +1,4 @@
-// Frame rectangles of sprites over a 128 x 128 sheet: matrix cells with their
+// Frame rectangles and sizes of sprites over a 128 x 128 sheet: matrix cells with their
 // spacing and offset, listed rectangles, the whole texture, and frames a
 // sprite does not have, which draw nothing and are logged once each.
 #include "tests/game/gfx2d/CanvasFixture.hpp"
@@ -41,7 +41,17 @@ TEST_F(SpriteTest, PlainFramesGiveTheirTexelRectangles)
         EXPECT_FLOAT_EQ(vT * 128, c.top);
         EXPECT_FLOAT_EQ(uR * 128, c.right);
         EXPECT_FLOAT_EQ(vB * 128, c.bottom);
+        float width = -1, height = -1;
+        ASSERT_TRUE(c.sprite->GetFrameSize(c.frame, width, height));
+        EXPECT_EQ(width, c.right - c.left);
+        EXPECT_EQ(height, c.bottom - c.top);
     }
+    float width = -1, height = -1;
+    EXPECT_TRUE(cells->GetFrameSize(gfx2d::FRAME_ALL, width, height));
+    EXPECT_EQ(width, 128.0f);
+    EXPECT_FALSE(listed->GetFrameSize(4, width, height)) << "past the list";
+    EXPECT_EQ(width, 0.0f);
+    EXPECT_FALSE(MakeSprite(m_Sheet)->GetFrameSize(0, width, height)) << "a matrix of no columns";
 }
 
 TEST_F(SpriteTest, TheWholeTextureNeedsNoLoad)
