@@ -11,6 +11,7 @@ const std::vector<TEXTURE_RECIPE>& TextureCatalog()
         AddBackgrounds(all);
         AddInterface(all);
         AddParticles(all);
+        AddShadow(all);
         return all;
     }();
     return catalog;

@@ -30,5 +30,6 @@ void AddWorldTextures(std::vector<TEXTURE_RECIPE>& catalog);
 void AddBackgrounds(std::vector<TEXTURE_RECIPE>& catalog);
 void AddInterface(std::vector<TEXTURE_RECIPE>& catalog);
 void AddParticles(std::vector<TEXTURE_RECIPE>& catalog);
+void AddShadow(std::vector<TEXTURE_RECIPE>& catalog);
 
 } // namespace texgen
