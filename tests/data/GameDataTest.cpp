@@ -48,8 +48,9 @@ namespace fs = std::filesystem;
 // Names the game makes in code; a definition of the same name would make its
 // registration fail.
 const wchar_t* const RUNTIME_NAMES[] = {L"ModelViewerTexture", L"ModelViewerMesh", L"MenuBkgSprite"};
-// A sprite the intro registers over the texture of that name, which the
-// resource file does declare.
+// Sprites the menus and the intro register at run time. "Intro_Play" is also
+// the intro's texture, which the resource file declares, so these are looked
+// for in the sprite file only.
 const wchar_t* const RUNTIME_SPRITE_NAMES[] = {L"MenuBkgSprite", L"Intro_Play"};
 
 const wchar_t* const ICON_SPRITES[] = {
