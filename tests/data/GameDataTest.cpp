@@ -1,9 +1,14 @@
 // The shipped game data as the game takes it at start-up, from the plain
 // folder and from the archive: the constants, every resource of the
-// definition file loaded, the particle collections with the textures they
-// name, the texts, and no name that the game registers itself at run time.
+// definition file loaded, the sprites with every frame the screens draw, the
+// particle collections with the textures they name, the enemy types with
+// their meshes and materials, the texts, and no name that the game registers
+// itself at run time.
 #include <cmath>
+#include <cstdint>
+#include <cwchar>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +24,11 @@
 #include "game/app/MainConfig.hpp"
 #include "game/engine/ParticleDescCollection.hpp"
 #include "game/engine/StateParticleDescCollection.hpp"
+#include "game/gameplay/ENEMY_TYPE_DEF.hpp"
+#include "game/gameplay/EnemyType.hpp"
+#include "game/gameplay/EnemyTypeDefCollection.hpp"
+#include "game/gfx2d/ComplexFrame.hpp"
+#include "game/gfx2d/SpriteRepository.hpp"
 #include "game/res/D3dCubeTexture.hpp"
 #include "game/res/D3dCursor.hpp"
 #include "game/res/D3dFont.hpp"
@@ -37,7 +47,20 @@ namespace fs = std::filesystem;
 
 // Names the game makes in code; a definition of the same name would make its
 // registration fail.
-const wchar_t* const RUNTIME_NAMES[] = {L"ModelViewerTexture", L"ModelViewerMesh"};
+const wchar_t* const RUNTIME_NAMES[] = {L"ModelViewerTexture", L"ModelViewerMesh", L"MenuBkgSprite"};
+// Sprites the menus and the intro register at run time. "Intro_Play" is also
+// the intro's texture, which the resource file declares, so these are looked
+// for in the sprite file only.
+const wchar_t* const RUNTIME_SPRITE_NAMES[] = {L"MenuBkgSprite", L"Intro_Play"};
+
+const wchar_t* const ICON_SPRITES[] = {
+    L"Icon_Credits_Code",        L"Icon_Credits_Gfx",         L"Icon_Credits_Sfx",          L"Icon_Controls_Left",
+    L"Icon_Controls_Right",      L"Icon_Controls_Up",         L"Icon_Controls_Down",        L"Icon_Controls_Esc",
+    L"Icon_Settings_FullScreen", L"Icon_Settings_Resolution", L"Icon_Settings_RefreshRate", L"Icon_Settings_VSync",
+    L"Icon_Settings_GfxQuality", L"Icon_Settings_VolumeMain", L"Icon_Settings_VolumeEffects",
+    L"Icon_Settings_VolumeMusic", L"Icon_Settings_CameraRotation"};
+
+const wchar_t* const ENEMY_TYPES[] = {L"Crab", L"Eel", L"Puffer", L"Jelly", L"Angler"};
 
 const wchar_t* const ITEM_KINDS[] = {L"Point", L"ExtraPoint", L"Shield", L"Attack", L"Speed",
                                      L"Time",  L"Artifact",   L"Freeze", L"Life"};
@@ -105,6 +128,8 @@ protected:
         g_ParticleDescs = nullptr;
         delete g_StateParticleDescs;
         g_StateParticleDescs = nullptr;
+        delete g_EnemyTypeDefs;
+        g_EnemyTypeDefs = nullptr;
         sound::g_Device = nullptr;
         DeviceFixture::TearDown();
         sound::g_SoundGroups.clear();
@@ -144,7 +169,7 @@ TEST_P(GameDataTest, EveryResourceIsDeclaredAndLoads)
         ExpectResource<res::QMesh>(std::wstring(L"Msh_") + name);
     }
     for (const wchar_t* name : {L"Tex_HUD", L"Intro_Play", L"Bkg_Menu", L"Bkg_Profile", L"VictoryScreen", L"Fog",
-                                L"Caustics"})
+                                L"Caustics", L"Shadow"})
         ExpectResource<res::D3dTexture>(name);
     for (std::uint32_t t = 0; t < TitlesetCount; ++t) {
         ExpectResource<res::D3dTexture>(L"Bkg_" + std::to_wstring(t));
@@ -237,6 +262,123 @@ TEST_P(GameDataTest, ParticleSystemsNameLoadableTextures)
     expectTexture(L"state Speed", speed->TextureName);
     // The pool holds every bubble alive at the fastest emission.
     EXPECT_GE(static_cast<float>(speed->MaxParticleCount), speed->LifeTimeMax / SPEED_BUBBLES_EMIT_PERIOD_MIN);
+}
+
+// Texels of a plain frame: the texture's size times the frame's coordinates.
+struct TEXELS {
+    float Width, Height;
+};
+
+TEXELS FrameTexels(const gfx2d::Sprite& sprite, std::uint32_t frame)
+{
+    float uL = 0, uR = 0, vT = 0, vB = 0;
+    if (!sprite.GetFrameUV(frame, uL, uR, vT, vB))
+        return {0, 0};
+    EXPECT_TRUE(uL >= 0 && uR <= 1 && vT >= 0 && vB <= 1) << frame;
+    // The whole-texture frame does not touch the texture.
+    sprite.GetTexture()->Load();
+    return {(uR - uL) * static_cast<float>(sprite.GetTexture()->GetWidth()),
+            (vB - vT) * static_cast<float>(sprite.GetTexture()->GetHeight())};
+}
+
+// Every sprite the game takes, with the frames its screens draw: each plain
+// frame cuts a picture out of the texture, and each part of a complex frame
+// that is drawn is such a plain frame.
+TEST_P(GameDataTest, SpritesHoldEveryFrameTheScreensDraw)
+{
+    gametest::LogRecorder log;
+    ASSERT_NO_THROW(ReadShippedResources());
+    const std::wstring text = VFS_ReadWholeFile(g_Vfs, SpritesFileName);
+    gfx2d::SpriteRepository sprites;
+    ASSERT_NO_THROW(sprites.LoadFromString(text));
+
+    struct SPRITE_FRAMES {
+        std::wstring Name;
+        std::vector<std::uint32_t> Plain;
+        std::vector<std::uint32_t> Complex;
+    };
+    std::vector<SPRITE_FRAMES> cases = {
+        {L"HUD", {0, 1, 2}, {}},          {L"ItemSprites", {0, 1, 2, 3, 4}, {}}, {L"MenuButton", {}, {0, 1, 2}},
+        {L"Ramka", {1, 2}, {0, 1, 2, 3, 4}}, {L"Artifact", {0}, {}},             {L"MenuCheckbox", {0, 1}, {}},
+    };
+    for (const wchar_t* icon : ICON_SPRITES)
+        cases.push_back({icon, {gfx2d::FRAME_ALL}, {}});
+    for (const SPRITE_FRAMES& c : cases) {
+        SCOPED_TRACE(std::string(c.Name.begin(), c.Name.end()));
+        const gfx2d::Sprite* sprite = sprites.GetSprite(c.Name);
+        ASSERT_NE(sprite, nullptr);
+        for (const std::uint32_t frame : c.Plain) {
+            const TEXELS texels = FrameTexels(*sprite, frame);
+            EXPECT_TRUE(texels.Width > 0 && texels.Height > 0) << frame;
+        }
+        for (const std::uint32_t k : c.Complex) {
+            const gfx2d::ComplexFrame* complex = sprite->GetComplexFrame(k);
+            ASSERT_NE(complex, nullptr) << k;
+            EXPECT_GT(FrameTexels(*sprite, complex->CenterFrame).Width, 0) << k;
+            bool present[4] = {};
+            for (int b = 0; b < 4; ++b) {
+                const float size = b < 2 ? complex->BorderSizeX[b] : complex->BorderSizeY[b];
+                present[b] = complex->BorderFrames[b] != gfx2d::FRAME_NONE && size != 0;
+                if (present[b]) {
+                    EXPECT_GT(FrameTexels(*sprite, complex->BorderFrames[b]).Width, 0) << k << " border " << b;
+                }
+            }
+            const bool cornerDrawn[4] = {present[gfx2d::BORDER_LEFT] && present[gfx2d::BORDER_TOP],
+                                         present[gfx2d::BORDER_RIGHT] && present[gfx2d::BORDER_TOP],
+                                         present[gfx2d::BORDER_LEFT] && present[gfx2d::BORDER_BOTTOM],
+                                         present[gfx2d::BORDER_RIGHT] && present[gfx2d::BORDER_BOTTOM]};
+            for (int corner = 0; corner < 4; ++corner)
+                if (cornerDrawn[corner]) {
+                    EXPECT_GT(FrameTexels(*sprite, complex->CornerFrames[corner]).Width, 0) << k << " corner " << corner;
+                }
+        }
+    }
+    // The HUD lays its texts and icons at fixed offsets inside the panels.
+    for (const std::uint32_t panel : {0u, 1u}) {
+        const TEXELS texels = FrameTexels(*sprites.MustGetSprite(L"HUD"), panel);
+        EXPECT_GE(texels.Width, 260) << panel;
+        EXPECT_GE(texels.Height, 160) << panel;
+    }
+    // The intro and the menus register these themselves; defining one makes that fail.
+    for (const wchar_t* name : RUNTIME_SPRITE_NAMES) {
+        EXPECT_EQ(sprites.GetSprite(name), nullptr);
+        EXPECT_EQ(text.find(name), std::wstring::npos);
+    }
+    EXPECT_EQ(sprites.GetCount(), cases.size());
+    EXPECT_FALSE(log.Has(common::LOG_ERROR, L"")) << log.All();
+}
+
+// Five enemy types, one per behaviour, slower than the hero so that a chase
+// can be escaped; each builds as a level builds it, on an animated mesh with
+// one loadable texture per mesh part.
+TEST_P(GameDataTest, EnemyTypesCoverEveryBehaviourOnAnimatedMeshes)
+{
+    gametest::LogRecorder log;
+    ASSERT_NO_THROW(ReadShippedResources());
+    g_EnemyTypeDefs = new EnemyTypeDefCollection();
+    ASSERT_NO_THROW(g_EnemyTypeDefs->Load(VFS_ReadWholeFile(g_Vfs, EnemyTypeDefCollectionFileName)));
+
+    std::set<std::uint32_t> behaviours;
+    for (const wchar_t* name : ENEMY_TYPES) {
+        SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
+        const ENEMY_TYPE_DEF* def = g_EnemyTypeDefs->Find(name);
+        ASSERT_NE(def, nullptr);
+        behaviours.insert(def->AI);
+        EXPECT_GT(def->Speed, 0.0f);
+        EXPECT_LT(def->Speed, HERO_SPEED);
+        EXPECT_GT(def->PointsForKill, 0u);
+        std::unique_ptr<EnemyType> type;
+        ASSERT_NO_THROW(type = std::make_unique<EnemyType>(def));
+        ASSERT_NO_THROW(type->Mesh->Load());
+        EXPECT_GE(type->Mesh->GetAnimations().size(), 1u);
+        EXPECT_EQ(type->Materials.size(), type->Mesh->GetSubsets().size());
+        for (const std::unique_ptr<Material>& material : type->Materials) {
+            ASSERT_NE(material->Texture, nullptr);
+            EXPECT_NO_THROW(material->Texture->Load());
+        }
+    }
+    EXPECT_EQ(behaviours, (std::set<std::uint32_t>{0, 1, 2, 3, 4}));
+    EXPECT_FALSE(log.Has(common::LOG_ERROR, L"")) << log.All();
 }
 
 // The bounds within which the game's rules hold: divisors above zero, the

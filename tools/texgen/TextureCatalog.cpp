@@ -13,6 +13,7 @@ const std::vector<TEXTURE_RECIPE>& TextureCatalog()
         AddBackgrounds(all);
         AddInterface(all);
         AddParticles(all);
+        AddShadow(all);
         return all;
     }();
     return catalog;

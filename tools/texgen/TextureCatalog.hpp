@@ -32,5 +32,6 @@ void AddWorldTextures(std::vector<TEXTURE_RECIPE>& catalog);
 void AddBackgrounds(std::vector<TEXTURE_RECIPE>& catalog);
 void AddInterface(std::vector<TEXTURE_RECIPE>& catalog);
 void AddParticles(std::vector<TEXTURE_RECIPE>& catalog);
+void AddShadow(std::vector<TEXTURE_RECIPE>& catalog);
 
 } // namespace texgen

@@ -2,6 +2,7 @@
 // loads it, at the size its users expect, and painting again gives the same
 // bytes.
 #include <map>
+#include <utility>
 #include <string>
 
 #include <d3dx9.h>
@@ -130,6 +131,35 @@ TEST_F(Texgen, CursorLoadsIntoAPlainSurface)
     const auto alpha = [&](int x, int y) { return rows[y * locked.Pitch + x * 4 + 3]; };
     EXPECT_GT(alpha(2, 3), 200);
     EXPECT_EQ(alpha(30, 2), 0);
+    surface->UnlockRect();
+    surface->Release();
+}
+
+// The blob shadow is drawn with its own colour and alpha: dark, densest in
+// the middle, falling off smoothly to nothing before the edge.
+TEST_F(Texgen, ShadowIsADarkSoftDisc)
+{
+    const std::string bytes = vfstest::ReadBytes(TEXTURES / "Shadow.png");
+    IDirect3DSurface9* surface = nullptr;
+    ASSERT_EQ(m_Device->CreateOffscreenPlainSurface(128, 128, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &surface, nullptr), D3D_OK);
+    ASSERT_EQ(D3DXLoadSurfaceFromFileInMemory(surface, nullptr, nullptr, bytes.data(), static_cast<UINT>(bytes.size()), nullptr,
+                                              D3DX_FILTER_NONE, 0, nullptr),
+              D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const auto* rows = static_cast<const unsigned char*>(locked.pBits);
+    const auto texel = [&](int x, int y, int channel) { return rows[y * locked.Pitch + x * 4 + channel]; };
+    EXPECT_GT(texel(64, 64, 3), 120);
+    int previous = 256;
+    for (int x = 64; x < 128; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_LE(texel(x, 64, 3), previous);
+        previous = texel(x, 64, 3);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_LT(texel(x, 64, channel), 40);
+    }
+    for (const auto& [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}, {64, 0}, {0, 64}, {127, 64}, {64, 127}})
+        EXPECT_EQ(texel(x, y, 3), 0) << x << "," << y;
     surface->UnlockRect();
     surface->Release();
 }
