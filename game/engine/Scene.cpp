@@ -238,6 +238,12 @@ void Scene::RemoveShadow(Entity* entity)
         m_ShadowSizes.erase(entity);
 }
 
+void Scene::SetLightColors(const common::COLORF& ambient, const common::COLORF& diffuse)
+{
+    m_Light.Ambient = {ambient.r, ambient.g, ambient.b, ambient.a};
+    m_Light.Diffuse = {diffuse.r, diffuse.g, diffuse.b, diffuse.a};
+}
+
 void Scene::SetFog(const FOG_DESC& fog)
 {
     Fog = std::make_unique<FOG_DESC>(fog);

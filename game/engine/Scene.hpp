@@ -54,6 +54,8 @@ public:
     // While shadows are on: a blob shadow of that half size, or none for a size of 0 or less.
     void SetShadow(Entity* entity, float halfSize);
     void RemoveShadow(Entity* entity);
+    // The ambient and diffuse colours of the scene's light.
+    void SetLightColors(const common::COLORF& ambient, const common::COLORF& diffuse);
     // A copy of the fog replaces the scene's.
     void SetFog(const FOG_DESC& fog);
     void Draw();
