@@ -1,5 +1,7 @@
 #include "game/engine/CameraRig.hpp"
 
+#include <algorithm>
+
 #include "Common/MathMatrix.hpp"
 #include "Common/MathVector.hpp"
 
@@ -45,4 +47,11 @@ Camera& CameraRig::GetCamera()
         Valid = true;
     }
     return RigCamera;
+}
+
+void CameraRig::SetPitch(float pitch)
+{
+    constexpr float LIMIT = 1.5697963f;
+    Pitch = std::clamp(pitch, -LIMIT, LIMIT);
+    Valid = false;
 }

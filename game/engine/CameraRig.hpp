@@ -13,6 +13,8 @@ public:
     // Orbit mode with these values.
     void SetOrbit(const common::VEC3& target, float pitch, float yaw, float distance, float zNear, float zFar,
                   float fovY, float aspect);
+    // Clamped just short of straight up or down, where the view would degenerate.
+    void SetPitch(float pitch);
     // The camera, rebuilt first when Valid is false.
     Camera& GetCamera();
 

@@ -45,6 +45,8 @@ public:
     // Plays an animation from its start at once, dropping any fade and queued
     // one; ANIM_NONE shows the rest pose.
     void SetAnimation(std::uint32_t index, std::uint32_t flags, float speed);
+    // The current animation's speed, from now on.
+    void SetAnimationSpeed(float speed) { m_Current.Speed = speed; }
     // The animation that takes over once the current one has completed its
     // first cycle, starting at the given time.
     void QueueAnimation(std::uint32_t index, std::uint32_t flags, float speed, float time = 0.0f);

@@ -1,0 +1,65 @@
+// The steps of the frame update that loading a level uses too.
+#include "game/gameplay/GameplayScreen_pimpl.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "game/app/GameConstants.hpp"
+#include "game/engine/Scene.hpp"
+#include "game/frame/FrameTimer.hpp"
+#include "game/frame/Framework.hpp"
+#include "game/gameplay/CameraRotating.hpp"
+#include "game/gameplay/HeroUnit.hpp"
+
+void GameplayScreen_pimpl::MarkHeroVisit(std::uint32_t x, std::uint32_t y)
+{
+    GetCell(x, y).HeroVisit = frame::g_FrameNumber;
+}
+
+void GameplayScreen_pimpl::EnterPowerUp(std::uint32_t powerUp)
+{
+    PowerUpState = powerUp;
+    NextBubbleToggle = 0;
+    switch (powerUp) {
+    case ITEM_SHIELD:
+        PowerUpTime = ITEM_TIME_SHIELD;
+        break;
+    case ITEM_ATTACK:
+        PowerUpTime = ITEM_TIME_ATTACK;
+        break;
+    case ITEM_SPEED:
+        PowerUpTime = ITEM_TIME_SPEED;
+        break;
+    case ITEM_FREEZE:
+        PowerUpTime = ITEM_TIME_FREEZE;
+        break;
+    default:
+        PowerUpTime = 0.0f;
+        break;
+    }
+}
+
+void GameplayScreen_pimpl::UpdateFadeOverlay()
+{
+    if (Paused) {
+        Scene->OverlayColor = PAUSED_FULLSCREEN_COLOR;
+        return;
+    }
+    const float now = g_GameTimer.GetTotal();
+    const float dead = Hero && !Hero->Active ? DeathTime : 0.0f;
+    const float a = std::max(1.0f - (now - SpawnTime) / START_FADE_IN_TIME, dead);
+    const auto alpha = static_cast<std::uint32_t>(std::clamp(std::trunc(a * 255.0f), 0.0f, 255.0f));
+    Scene->OverlayColor = alpha << 24;
+}
+
+void GameplayScreen_pimpl::ResetCameraYaw()
+{
+    float yaw = g_CameraRotating ? CameraYaw.Evaluate(g_GameTimer.GetTotal()) : 0.0f;
+    constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
+    yaw = std::fmod(yaw, TWO_PI);
+    if (yaw < 0.0f)
+        yaw += TWO_PI;
+    Scene->Rig.Yaw = yaw;
+    Scene->Rig.Valid = false;
+}
