@@ -1,12 +1,11 @@
-// titleset-shot <program folder> <output folder>: draws a small sample level
-// of every titleset of the game data, as the game lays one out (sea floor,
-// obstacles and debris placed by the titleset's definitions, points and the
-// hero), through the engine's scene at 1024 x 768 into "titleset<N>.png".
+// titleset-shot <program folder> <work folder> <output folder>: draws a small
+// sample level of every titleset of the game data, loaded by the gameplay's
+// level loader from a copy of the data (sea floor, obstacles and debris of the
+// titleset, points, items, teleports, the hero and a few creatures), through
+// its scene at 1024 x 768 into "titleset<N>.png".
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -17,21 +16,21 @@
 
 #include "Common/Config.hpp"
 #include "Common/Error.hpp"
-#include "Common/MathQuaternion.hpp"
 #include "Common/Random.hpp"
 #include "Common/UnicodeFile.hpp"
 #include "game/app/GameConstants.hpp"
 #include "game/app/MainConfig.hpp"
 #include "game/engine/EngineBuffers.hpp"
-#include "game/engine/Ground.hpp"
-#include "game/engine/Material.hpp"
-#include "game/engine/MeshEntity.hpp"
+#include "game/engine/FOG_DESC.hpp"
 #include "game/engine/ParticleDescCollection.hpp"
-#include "game/engine/ParticleEntity.hpp"
 #include "game/engine/Scene.hpp"
+#include "game/engine/StateParticleDescCollection.hpp"
 #include "game/frame/Device.hpp"
 #include "game/frame/FrameTimer.hpp"
-#include "game/gameplay/TITLESET_DESC.hpp"
+#include "game/gameplay/EnemyTypeDefCollection.hpp"
+#include "game/gameplay/GameplayScreen_pimpl.hpp"
+#include "game/gfx2d/Sprite.hpp"
+#include "game/gfx2d/SpriteRepository.hpp"
 #include "game/res/D3dResourceFactories.hpp"
 #include "game/res/QMesh.hpp"
 #include "game/res/ResManager.hpp"
@@ -50,25 +49,35 @@ constexpr std::uint32_t MAP_HEIGHT = 9;
 // One map per world in the map file's form: the first line is the row of
 // greatest z.
 const char* const MAPS[6][MAP_HEIGHT] = {
-    {"R R K K R B R K K R R B", "K . . . . . . . . . . R", "K . R R . . K . B . . K", "B . . . . K K . . . . R",
-     "R . K . . . . . . R . K", "K . K . S . . . . R . K", "R . . . . B . R . . . B", "K . . . . . . . . . . R",
+    {"R R K K R B R K K R R B", "K @ . . . * . . . . . R", "K . R R . . K . B . . K", "B . . . . K K . . . . R",
+     "R . K . . . . . . R . K", "K . K . S . . . . R . K", "R . . . . B . R . . . B", "K . . . . . * . . . @ R",
      "B R K R K K R B R K R K"},
-    {"C O C A C F C O A C O C", "A . . . . . . . . . . C", "C . F O . . A . C . . O", "O . . . . C O . . . . A",
-     "C . A . . . . . . F . C", "F . C . S . . . . R . C", "C . . . . O . A . . . O", "A . . . . . . . . . . C",
+    {"C O C A C F C O A C O C", "A @ . . . * . . . . . C", "C . F O . . A . C . . O", "O . . . . C O . . . . A",
+     "C . A . . . . . . F . C", "F . C . S . . . . R . C", "C . . . . O . A . . . O", "A . . . . . * . . . @ C",
      "O C F C A C O C F C A C"},
-    {"W W R M W B W W R M W W", "B . . . . . . . . . . R", "W . M B . . R . W . . W", "R . . . . W W . . . . M",
-     "W . B . . . . . . R . B", "M . W . S . . . . B . W", "W . . . . M . R . . . W", "B . . . . . . . . . . R",
+    {"W W R M W B W W R M W W", "B @ . . . * . . . . . R", "W . M B . . R . W . . W", "R . . . . W W . . . . M",
+     "W . B . . . . . . R . B", "M . W . S . . . . B . W", "W . . . . M . R . . . W", "B . . . . . * . . . @ R",
      "W R W B W M W R W B M W"},
-    {"P A P P A P P A P P A P", "P . . . . . . . . . . B", "P . B P . . R . P . . P", "A . . . . P P . . . . A",
-     "P . R . . . . . . B . P", "P . P . S . . . . P . P", "A . . . . B . R . . . A", "P . . . . . . . . . . P",
+    {"P A P P A P P A P P A P", "P @ . . . * . . . . . B", "P . B P . . R . P . . P", "A . . . . P P . . . . A",
+     "P . R . . . . . . B . P", "P . P . S . . . . P . P", "A . . . . B . R . . . A", "P . . . . . * . . . @ P",
      "P A P B P A P P B P A P"},
-    {"I X I I R I X I I R I I", "X . . . . . . . . . . I", "I . X I . . R . I . . X", "I . . . . I X . . . . I",
-     "R . I . . . . . . X . R", "I . X . S . . . . I . I", "X . . . . I . R . . . X", "I . . . . . . . . . . I",
+    {"I X I I R I X I I R I I", "X @ . . . * . . . . . I", "I . X I . . R . I . . X", "I . . . . I X . . . . I",
+     "R . I . . . . . . X . R", "I . X . S . . . . I . I", "X . . . . I . R . . . X", "I . . . . . * . . . @ I",
      "I R I X I I R I X I I R"},
-    {"L L V L R L L E L L R L", "R . . . . . . . . . . L", "L . V L . . R . E . . L", "L . . . . L V . . . . R",
-     "E . L . . . . . . L . L", "L . R . S . . . . V . L", "L . . . . E . L . . . R", "R . . . . . . . . . . L",
+    {"L L V L R L L E L L R L", "R @ . . . * . . . . . L", "L . V L . . R . E . . L", "L . . . . L V . . . . R",
+     "E . L . . . . . . L . L", "L . R . S . . . . V . L", "L . . . . E . L . . . R", "R . . . . . * . . . @ L",
      "L L R L V L L R L E L L"},
 };
+
+// Creatures of the sample levels, of the tool's own enemy types.
+const wchar_t* const ENEMIES[6] = {L"\"Crab\" \"Puffer\"", L"\"Puffer\" \"Eel\"", L"\"Eel\" \"Angler\"",
+                                   L"\"Crab\" \"Jelly\"", L"\"Jelly\" \"Puffer\"", L"\"Angler\" \"Crab\""};
+const wchar_t* const ENEMY_TYPES =
+    L"\"Crab\" { AI = 0 Speed = 1.5 PointsForKill = 100 Mesh = \"Msh_Crab\" Material { Texture = \"Tex_Crab\" } }\n"
+    L"\"Eel\" { AI = 1 Speed = 2 PointsForKill = 150 Mesh = \"Msh_Eel\" Material { Texture = \"Tex_Eel\" } }\n"
+    L"\"Puffer\" { AI = 2 Speed = 1.2 PointsForKill = 120 Mesh = \"Msh_Puffer\" Material { Texture = \"Tex_Puffer\" } }\n"
+    L"\"Jelly\" { AI = 3 Speed = 1 PointsForKill = 100 Mesh = \"Msh_Jelly\" Material { Texture = \"Tex_Jelly\" } }\n"
+    L"\"Angler\" { AI = 4 Speed = 1.8 PointsForKill = 200 Mesh = \"Msh_Angler\" Material { Texture = \"Tex_Angler\" } }\n";
 
 [[noreturn]] void Fail(const std::wstring& message)
 {
@@ -83,11 +92,26 @@ std::string Narrow(const std::wstring& text)
     return out;
 }
 
+// The sample level of a titleset as its level and map files, in a copy of
+// the game data.
+void WriteSampleLevel(const std::filesystem::path& data, std::uint32_t titleset)
+{
+    const std::filesystem::path folder = data / ("Titleset" + std::to_string(titleset));
+    std::wstring level = L"Width = " + std::to_wstring(MAP_WIDTH) + L" Height = " + std::to_wstring(MAP_HEIGHT) +
+                         L" Time = 120 Items { Shield Life } Enemies { " + ENEMIES[titleset - 1] + L" }\r\n";
+    common::SaveUnicodeFile((folder / "Level01.dat").wstring(), level);
+    std::wstring map;
+    for (const char* line : MAPS[titleset - 1])
+        map += std::wstring(line, line + std::char_traits<char>::length(line)) + L"\r\n";
+    common::SaveUnicodeFile((folder / "Level01.map").wstring(), map);
+}
+
 // The window, the device as frame::Dev, the resource manager with every
 // resource of the game data, the particle systems and the engine buffers.
 class Stage {
 public:
-    explicit Stage(const std::filesystem::path& programDir)
+    // The game data is copied into the work folder, with the sample levels.
+    Stage(const std::filesystem::path& programDir, const std::filesystem::path& workDir)
     {
         WNDCLASSW wc{};
         wc.lpfnWndProc = DefWindowProcW;
@@ -124,7 +148,15 @@ public:
         std::wstring defaults;
         common::LoadUnicodeFile((programDir / "Config.Defaults.cfg").wstring(), defaults);
         MainConfig::Instance().GetConfig().ReadFromString(defaults);
-        g_Vfs = OpenVFS((programDir / "GameData").wstring());
+        frame::g_CurrentDisplaySettings.BackBufferWidth = WIDTH;
+        frame::g_CurrentDisplaySettings.BackBufferHeight = HEIGHT;
+        const std::filesystem::path data = workDir / "GameData";
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(workDir);
+        std::filesystem::copy(programDir / "GameData", data, std::filesystem::copy_options::recursive);
+        for (std::uint32_t t = 1; t <= 6; ++t)
+            WriteSampleLevel(data, t);
+        g_Vfs = OpenVFS(data.wstring());
         LoadConstants();
         res::g_ResManager = new res::ResManager();
         res::RegisterD3dResourceTypes();
@@ -133,6 +165,13 @@ public:
         res::g_ResManager->ReadResources(VFS_ReadWholeFile(g_Vfs, ResourceFileName), L"");
         g_ParticleDescs = new ParticleDescCollection();
         g_ParticleDescs->Load(VFS_ReadWholeFile(g_Vfs, ParticleDescCollectionFileName));
+        g_StateParticleDescs = new StateParticleDescCollection();
+        g_StateParticleDescs->Load(VFS_ReadWholeFile(g_Vfs, StateParticleDescCollectionFileName));
+        g_EnemyTypeDefs = new EnemyTypeDefCollection();
+        g_EnemyTypeDefs->Load(ENEMY_TYPES);
+        // The HUD is not drawn; the level only takes its sprite.
+        gfx2d::g_SpriteRepository = new gfx2d::SpriteRepository();
+        gfx2d::g_SpriteRepository->AddSprite(L"HUD", new gfx2d::Sprite(L"Tex_HUD"));
         g_EngineBuffers = new EngineBuffers();
     }
 
@@ -140,6 +179,12 @@ public:
     {
         delete g_EngineBuffers;
         g_EngineBuffers = nullptr;
+        delete gfx2d::g_SpriteRepository;
+        gfx2d::g_SpriteRepository = nullptr;
+        delete g_EnemyTypeDefs;
+        g_EnemyTypeDefs = nullptr;
+        delete g_StateParticleDescs;
+        g_StateParticleDescs = nullptr;
         delete g_ParticleDescs;
         g_ParticleDescs = nullptr;
         delete res::g_ResManager;
@@ -189,111 +234,6 @@ private:
     IDirect3DDevice9* m_Device = nullptr;
 };
 
-// A sample level's entities in the scene; unregistered before they go.
-class Level {
-public:
-    Level(Scene& scene, const TITLESET_DESC& desc) : m_Scene(scene), m_Desc(desc) {}
-
-    ~Level()
-    {
-        for (const auto& entity : m_Entities)
-            m_Scene.UnregisterEntity(entity.get());
-    }
-
-    Level(const Level&) = delete;
-    Level& operator=(const Level&) = delete;
-
-    // The obstacle as the game places one: material, mesh, height, yaw and
-    // tilt drawn from the shared generator in that order.
-    void PlaceObstacle(const OBSTACLE_DEF& def, float x, float z)
-    {
-        std::unique_ptr<MeshEntity> entity;
-        if (def.RandomMaterial) {
-            common::Random();
-            Material* material = def.Materials[(common::g_RandomSeed >> 3) % def.Materials.size()].get();
-            entity = std::make_unique<MeshEntity>(PickMesh(def), material);
-        } else {
-            std::vector<Material*> materials;
-            for (const auto& material : def.Materials)
-                materials.push_back(material.get());
-            entity = std::make_unique<MeshEntity>(PickMesh(def), materials.data(),
-                                                  static_cast<std::uint32_t>(materials.size()));
-        }
-        float y = def.BaseYMin + common::Random() * (def.BaseYMax - def.BaseYMin);
-        if (m_Desc.Ground.RaiseObstaclesOnHeightmap)
-            y += m_Scene.GetGroundHeight(x, z);
-        entity->Position = {x, y, z};
-        entity->Scale = def.Size;
-        if (!entity->GetMesh()->GetAnimations().empty())
-            entity->SetAnimation(0, ANIM_LOOPED, 1.0f);
-        const float yaw = Angle(def.YawRandom, def.Yaw, def.YawMayFlip);
-        const float tilt = Angle(def.TiltRandom, def.Tilt, def.TiltMayFlip);
-        entity->Orientation = common::QuaternionYawPitchRoll(yaw, tilt, 0.0f);
-        if (def.Particles != nullptr) {
-            auto particles = std::make_unique<ParticleEntity>(*def.Particles, 2.0f);
-            particles->Position = entity->Position;
-            particles->Scale = entity->Scale;
-            particles->Orientation = entity->Orientation;
-            Add(std::move(particles));
-        }
-        Add(std::move(entity));
-    }
-
-    // A mesh entity of one of the game's meshes with its own skin.
-    void PlaceModel(const std::wstring& name, float x, float y, float z, float scale)
-    {
-        m_Materials.emplace_back(Material::CreateTextured(L"Tex_" + name, false, true));
-        auto entity = std::make_unique<MeshEntity>(res::g_ResManager->MustGetResourceEx<res::QMesh>(L"Msh_" + name),
-                                                   m_Materials.back().get());
-        entity->Position = {x, y, z};
-        entity->Scale = scale;
-        if (!entity->GetMesh()->GetAnimations().empty())
-            entity->SetAnimation(0, ANIM_LOOPED, 1.0f);
-        Add(std::move(entity));
-    }
-
-private:
-    static res::QMesh* PickMesh(const OBSTACLE_DEF& def)
-    {
-        const float r = common::Random();
-        for (std::size_t i = 0; i < def.Meshes.size(); ++i)
-            if (r < def.MeshProbabilities[i])
-                return def.Meshes[i];
-        return def.Meshes.back();
-    }
-
-    static float Angle(bool random, float angle, bool mayFlip)
-    {
-        if (random)
-            return 2.0f * std::numbers::pi_v<float> * common::Random();
-        if (mayFlip) {
-            common::Random();
-            if (common::g_RandomSeed >= 0x7FFFFFFFu)
-                return angle + std::numbers::pi_v<float>;
-        }
-        return angle;
-    }
-
-    void Add(std::unique_ptr<Entity> entity)
-    {
-        m_Scene.RegisterEntity(entity.get());
-        m_Entities.push_back(std::move(entity));
-    }
-
-    Scene& m_Scene;
-    const TITLESET_DESC& m_Desc;
-    std::vector<std::unique_ptr<Material>> m_Materials;
-    std::vector<std::unique_ptr<Entity>> m_Entities;
-};
-
-const OBSTACLE_DEF* FindObstacle(const TITLESET_DESC& desc, wchar_t character)
-{
-    for (const auto& def : desc.ObstacleDefs)
-        if (def->Character == character)
-            return def.get();
-    return nullptr;
-}
-
 void Shoot(Stage& stage, std::uint32_t titleset, const std::filesystem::path& pngFile)
 {
     // The same picture on every run.
@@ -302,57 +242,22 @@ void Shoot(Stage& stage, std::uint32_t titleset, const std::filesystem::path& pn
     g_GameTimer.Resume();
     g_GameTimer.Step(0.0f);
 
-    TITLESET_DESC desc;
-    desc.Load(L"Titleset" + std::to_wstring(titleset) + L"\\Titleset.dat", MAP_WIDTH, MAP_HEIGHT);
-    Scene scene(&desc.Ground, desc.ScreenParticles.release(), titleset * 100);
-    scene.CausticsColor = desc.CausticsColor;
-    scene.FogTextureColor = desc.FogColor;
-    scene.SetLightColors(desc.AmbientColor, desc.LightColor);
-    if (desc.HasFog)
-        scene.SetFog(desc.Fog);
-    const common::VEC3 centre{MAP_WIDTH * 0.5f, 0.0f, MAP_HEIGHT * 0.5f - 0.6f};
-    scene.Rig.SetOrbit(centre, CameraAngleX, 0.0f, 12.5f, CameraZ_Near, CameraZ_Far, CameraFovY,
-                       static_cast<float>(WIDTH) / HEIGHT);
-
-    Level level(scene, desc);
-    const auto& map = MAPS[titleset - 1];
-    for (std::uint32_t r = 0; r < MAP_HEIGHT; ++r) {
-        const std::uint32_t y = MAP_HEIGHT - 1 - r;
-        for (std::uint32_t x = 0; x < MAP_WIDTH; ++x) {
-            const char cell = map[r][2 * x];
-            const float cx = x + 0.5f, cz = y + 0.5f;
-            if (cell == '.') {
-                level.PlaceModel(L"Point", cx, ITEM_Y[0], cz, ITEM_SIZE[0]);
-            } else if (cell == 'S') {
-                level.PlaceModel(L"Hero", cx, HERO_BASE_Y, cz, HERO_SIZE);
-            } else if (cell != ' ') {
-                const OBSTACLE_DEF* def = FindObstacle(desc, static_cast<wchar_t>(cell));
-                if (def == nullptr)
-                    Fail(L"No obstacle definition for a character of the sample map.");
-                level.PlaceObstacle(*def, cx, cz);
-            }
-        }
-    }
-    std::size_t pair = 0;
-    for (const auto& def : desc.ObstacleDefs) {
-        if (def->Character != L' ' || pair == desc.Ground.MeshDebrisCounts.size())
-            continue;
-        const auto n = static_cast<std::uint32_t>(desc.Ground.MeshDebrisCounts[pair++] * MAP_WIDTH * MAP_HEIGHT);
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const float x = common::Random() * MAP_WIDTH;
-            const float z = common::Random() * MAP_HEIGHT;
-            level.PlaceObstacle(*def, x, z);
-        }
-    }
-
-    // A few seconds of the game clock, so the particles and the sway are under way.
+    GameplayScreen_pimpl level(titleset - 1, 0);
+    level.LoadLevel();
+    ::Scene& scene = *level.Scene;
+    // The whole map in view, from the game's camera angle and distance.
+    scene.Rig.SetOrbit({MAP_WIDTH * 0.5f, 0.0f, MAP_HEIGHT * 0.5f - 0.5f}, CameraAngleX, 0.0f, CameraDist * 1.3f,
+                       CameraZ_Near, CameraZ_Far, CameraFovY, static_cast<float>(WIDTH) / HEIGHT);
+    // Past the fade-in, the particles and the sway under way.
     for (int frame = 0; frame < 40; ++frame) {
         g_GameTimer.Step(0.1f);
         scene.Update();
     }
+    level.UpdateFadeOverlay();
+
     IDirect3DDevice9* dev = frame::Dev;
-    const std::uint32_t water = desc.HasFog ? desc.Fog.Color : desc.Ground.BackgroundColor;
-    dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, water, 1.0f, 0);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, scene.Fog != nullptr ? scene.Fog->Color : 0xFF000000,
+               1.0f, 0);
     if (FAILED(dev->BeginScene()))
         Fail(L"BeginScene failed.");
     scene.Draw();
@@ -364,14 +269,14 @@ void Shoot(Stage& stage, std::uint32_t titleset, const std::filesystem::path& pn
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fputs("usage: titleset-shot <program folder> <output folder>\n", stderr);
+    if (argc != 4) {
+        std::fputs("usage: titleset-shot <program folder> <work folder> <output folder>\n", stderr);
         return 2;
     }
     try {
-        Stage stage(argv[1]);
+        Stage stage(argv[1], argv[2]);
         for (std::uint32_t t = 1; t <= 6; ++t)
-            Shoot(stage, t, std::filesystem::path(argv[2]) / ("titleset" + std::to_string(t) + ".png"));
+            Shoot(stage, t, std::filesystem::path(argv[3]) / ("titleset" + std::to_string(t) + ".png"));
         return 0;
     } catch (const common::Error& error) {
         std::fprintf(stderr, "titleset-shot: %s\n", Narrow(error.GetText(L"", L"; ")).c_str());
