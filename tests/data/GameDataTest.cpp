@@ -2,7 +2,8 @@
 // folder and from the archive: the constants, every resource of the
 // definition file loaded, the sprites with every frame the screens draw, the
 // particle collections with the textures they name, the enemy types with
-// their meshes and materials, the texts, and no name that the game registers
+// their meshes and materials, the six titlesets with every mesh, texture and
+// particle system they name, the texts, and no name that the game registers
 // itself at run time.
 #include <cmath>
 #include <cstdint>
@@ -22,6 +23,8 @@
 #include "game/app/GameConstants.hpp"
 #include "game/app/I18n.hpp"
 #include "game/app/MainConfig.hpp"
+#include "game/engine/EngineBuffers.hpp"
+#include "game/engine/Material.hpp"
 #include "game/engine/ParticleDescCollection.hpp"
 #include "game/engine/StateParticleDescCollection.hpp"
 #include "game/gameplay/ENEMY_TYPE_DEF.hpp"
@@ -29,6 +32,7 @@
 #include "game/gameplay/EnemyTypeDefCollection.hpp"
 #include "game/gfx2d/ComplexFrame.hpp"
 #include "game/gfx2d/SpriteRepository.hpp"
+#include "game/gameplay/TITLESET_DESC.hpp"
 #include "game/res/D3dCubeTexture.hpp"
 #include "game/res/D3dCursor.hpp"
 #include "game/res/D3dFont.hpp"
@@ -378,6 +382,49 @@ TEST_P(GameDataTest, EnemyTypesCoverEveryBehaviourOnAnimatedMeshes)
         }
     }
     EXPECT_EQ(behaviours, (std::set<std::uint32_t>{0, 1, 2, 3, 4}));
+// Each world's titleset read as a level reads it, for a grid of 12 x 9: the
+// sea floor's textures, the screen particles, every obstacle with its meshes,
+// textured materials and particle system, visible walls for the maps to use
+// and one debris definition for each debris count.
+TEST_P(GameDataTest, SixTitlesetsNameOnlyWhatTheDataHolds)
+{
+    ASSERT_NO_THROW(ReadShippedResources());
+    g_ParticleDescs = new ParticleDescCollection();
+    ASSERT_NO_THROW(g_ParticleDescs->Load(VFS_ReadWholeFile(g_Vfs, ParticleDescCollectionFileName)));
+    g_EngineBuffers = new EngineBuffers();
+    ASSERT_EQ(TitlesetCount, 6u);
+    gametest::LogRecorder log;
+    for (std::uint32_t t = 1; t <= TitlesetCount; ++t) {
+        const std::wstring file = L"Titleset" + std::to_wstring(t) + L"\\Titleset.dat";
+        SCOPED_TRACE(std::string(file.begin(), file.end()));
+        TITLESET_DESC desc;
+        ASSERT_NO_THROW(desc.Load(file, 12, 9));
+        for (const std::wstring& texture : {desc.Ground.Texture, desc.Ground.DebrisTexture})
+            EXPECT_NO_THROW(res::g_ResManager->MustGetResourceEx<res::D3dTexture>(texture)->Load());
+        EXPECT_TRUE(desc.HasFog);
+        EXPECT_NE(desc.ScreenParticles, nullptr);
+        EXPECT_NE(desc.FogColor >> 24, 0u);
+        EXPECT_NE(desc.CausticsColor >> 24, 0u);
+
+        std::set<wchar_t> walls;
+        std::size_t debris = 0;
+        for (const auto& def : desc.ObstacleDefs) {
+            SCOPED_TRACE(std::string(1, static_cast<char>(def->Character)));
+            if (def->Character == L' ')
+                ++debris;
+            else
+                EXPECT_TRUE(walls.insert(def->Character).second) << "defined twice";
+            EXPECT_EQ(std::wstring(L".*#S@").find(def->Character), std::wstring::npos);
+            EXPECT_EQ(def->Meshes.size(), def->MeshNames.size());
+            ASSERT_FALSE(def->Materials.empty());
+            for (const auto& material : def->Materials)
+                EXPECT_NE(material->Texture, nullptr);
+        }
+        EXPECT_GE(walls.size(), 3u);
+        EXPECT_EQ(debris, desc.Ground.MeshDebrisCounts.size());
+    }
+    delete g_EngineBuffers;
+    g_EngineBuffers = nullptr;
     EXPECT_FALSE(log.Has(common::LOG_ERROR, L"")) << log.All();
 }
 

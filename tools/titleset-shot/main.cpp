@@ -1,0 +1,287 @@
+// titleset-shot <program folder> <work folder> <output folder>: draws a small
+// sample level of every titleset of the game data, loaded by the gameplay's
+// level loader from a copy of the data (sea floor, obstacles and debris of the
+// titleset, points, items, teleports, the hero and a few creatures), through
+// its scene at 1024 x 768 into "titleset<N>.png".
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <d3d9.h>
+
+#include "Common/Config.hpp"
+#include "Common/Error.hpp"
+#include "Common/Random.hpp"
+#include "Common/UnicodeFile.hpp"
+#include "game/app/GameConstants.hpp"
+#include "game/app/MainConfig.hpp"
+#include "game/engine/EngineBuffers.hpp"
+#include "game/engine/FOG_DESC.hpp"
+#include "game/engine/ParticleDescCollection.hpp"
+#include "game/engine/Scene.hpp"
+#include "game/engine/StateParticleDescCollection.hpp"
+#include "game/frame/Device.hpp"
+#include "game/frame/FrameTimer.hpp"
+#include "game/gameplay/EnemyTypeDefCollection.hpp"
+#include "game/gameplay/GameplayScreen_pimpl.hpp"
+#include "game/gfx2d/Sprite.hpp"
+#include "game/gfx2d/SpriteRepository.hpp"
+#include "game/res/D3dResourceFactories.hpp"
+#include "game/res/QMesh.hpp"
+#include "game/res/ResManager.hpp"
+#include "game/sound/SoundDevice.hpp"
+#include "game/vfs/VFS.hpp"
+#include "game/vfs/VfsOperations.hpp"
+
+namespace {
+
+const wchar_t* const SOURCE = L"TitlesetShot";
+constexpr UINT WIDTH = 1024;
+constexpr UINT HEIGHT = 768;
+constexpr std::uint32_t MAP_WIDTH = 12;
+constexpr std::uint32_t MAP_HEIGHT = 9;
+
+// One map per world in the map file's form: the first line is the row of
+// greatest z.
+const char* const MAPS[6][MAP_HEIGHT] = {
+    {"R R K K R B R K K R R B", "K @ . . . * . . . . . R", "K . R R . . K . B . . K", "B . . . . K K . . . . R",
+     "R . K . . . . . . R . K", "K . K . S . . . . R . K", "R . . . . B . R . . . B", "K . . . . . * . . . @ R",
+     "B R K R K K R B R K R K"},
+    {"C O C A C F C O A C O C", "A @ . . . * . . . . . C", "C . F O . . A . C . . O", "O . . . . C O . . . . A",
+     "C . A . . . . . . F . C", "F . C . S . . . . R . C", "C . . . . O . A . . . O", "A . . . . . * . . . @ C",
+     "O C F C A C O C F C A C"},
+    {"W W R M W B W W R M W W", "B @ . . . * . . . . . R", "W . M B . . R . W . . W", "R . . . . W W . . . . M",
+     "W . B . . . . . . R . B", "M . W . S . . . . B . W", "W . . . . M . R . . . W", "B . . . . . * . . . @ R",
+     "W R W B W M W R W B M W"},
+    {"P A P P A P P A P P A P", "P @ . . . * . . . . . B", "P . B P . . R . P . . P", "A . . . . P P . . . . A",
+     "P . R . . . . . . B . P", "P . P . S . . . . P . P", "A . . . . B . R . . . A", "P . . . . . * . . . @ P",
+     "P A P B P A P P B P A P"},
+    {"I X I I R I X I I R I I", "X @ . . . * . . . . . I", "I . X I . . R . I . . X", "I . . . . I X . . . . I",
+     "R . I . . . . . . X . R", "I . X . S . . . . I . I", "X . . . . I . R . . . X", "I . . . . . * . . . @ I",
+     "I R I X I I R I X I I R"},
+    {"L L V L R L L E L L R L", "R @ . . . * . . . . . L", "L . V L . . R . E . . L", "L . . . . L V . . . . R",
+     "E . L . . . . . . L . L", "L . R . S . . . . V . L", "L . . . . E . L . . . R", "R . . . . . * . . . @ L",
+     "L L R L V L L R L E L L"},
+};
+
+// Creatures of the sample levels, of the tool's own enemy types.
+const wchar_t* const ENEMIES[6] = {L"\"Crab\" \"Puffer\"", L"\"Puffer\" \"Eel\"", L"\"Eel\" \"Angler\"",
+                                   L"\"Crab\" \"Jelly\"", L"\"Jelly\" \"Puffer\"", L"\"Angler\" \"Crab\""};
+const wchar_t* const ENEMY_TYPES =
+    L"\"Crab\" { AI = 0 Speed = 1.5 PointsForKill = 100 Mesh = \"Msh_Crab\" Material { Texture = \"Tex_Crab\" } }\n"
+    L"\"Eel\" { AI = 1 Speed = 2 PointsForKill = 150 Mesh = \"Msh_Eel\" Material { Texture = \"Tex_Eel\" } }\n"
+    L"\"Puffer\" { AI = 2 Speed = 1.2 PointsForKill = 120 Mesh = \"Msh_Puffer\" Material { Texture = \"Tex_Puffer\" } }\n"
+    L"\"Jelly\" { AI = 3 Speed = 1 PointsForKill = 100 Mesh = \"Msh_Jelly\" Material { Texture = \"Tex_Jelly\" } }\n"
+    L"\"Angler\" { AI = 4 Speed = 1.8 PointsForKill = 200 Mesh = \"Msh_Angler\" Material { Texture = \"Tex_Angler\" } }\n";
+
+[[noreturn]] void Fail(const std::wstring& message)
+{
+    throw common::Error(message, SOURCE, __LINE__);
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t ch : text)
+        out.push_back(ch < 0x80 ? static_cast<char>(ch) : '?');
+    return out;
+}
+
+// The sample level of a titleset as its level and map files, in a copy of
+// the game data.
+void WriteSampleLevel(const std::filesystem::path& data, std::uint32_t titleset)
+{
+    const std::filesystem::path folder = data / ("Titleset" + std::to_string(titleset));
+    std::wstring level = L"Width = " + std::to_wstring(MAP_WIDTH) + L" Height = " + std::to_wstring(MAP_HEIGHT) +
+                         L" Time = 120 Items { Shield Life } Enemies { " + ENEMIES[titleset - 1] + L" }\r\n";
+    common::SaveUnicodeFile((folder / "Level01.dat").wstring(), level);
+    std::wstring map;
+    for (const char* line : MAPS[titleset - 1])
+        map += std::wstring(line, line + std::char_traits<char>::length(line)) + L"\r\n";
+    common::SaveUnicodeFile((folder / "Level01.map").wstring(), map);
+}
+
+// The window, the device as frame::Dev, the resource manager with every
+// resource of the game data, the particle systems and the engine buffers.
+class Stage {
+public:
+    // The game data is copied into the work folder, with the sample levels.
+    Stage(const std::filesystem::path& programDir, const std::filesystem::path& workDir)
+    {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.lpszClassName = L"TidewickTitlesetShot";
+        if (RegisterClassW(&wc) == 0)
+            Fail(L"RegisterClass failed.");
+        m_Wnd = CreateWindowW(wc.lpszClassName, L"Titleset", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 320, 240,
+                              nullptr, nullptr, nullptr, nullptr);
+        if (m_Wnd == nullptr)
+            Fail(L"CreateWindow failed.");
+        m_D3d = Direct3DCreate9(D3D_SDK_VERSION);
+        if (m_D3d == nullptr)
+            Fail(L"Direct3DCreate9 failed.");
+        D3DPRESENT_PARAMETERS p{};
+        p.BackBufferWidth = WIDTH;
+        p.BackBufferHeight = HEIGHT;
+        p.BackBufferFormat = D3DFMT_X8R8G8B8;
+        p.BackBufferCount = 1;
+        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        p.hDeviceWindow = m_Wnd;
+        p.Windowed = TRUE;
+        p.EnableAutoDepthStencil = TRUE;
+        p.AutoDepthStencilFormat = D3DFMT_D24S8;
+        p.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+        p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        if (FAILED(m_D3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_Wnd,
+                                       D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &m_Device)))
+            Fail(L"CreateDevice failed.");
+        frame::Dev = m_Device;
+
+        g_GlobalTimer = FrameTimer();
+        g_GlobalTimer.Resume();
+        g_GlobalTimer.Step(0.0f);
+        std::wstring defaults;
+        common::LoadUnicodeFile((programDir / "Config.Defaults.cfg").wstring(), defaults);
+        MainConfig::Instance().GetConfig().ReadFromString(defaults);
+        frame::g_CurrentDisplaySettings.BackBufferWidth = WIDTH;
+        frame::g_CurrentDisplaySettings.BackBufferHeight = HEIGHT;
+        const std::filesystem::path data = workDir / "GameData";
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(workDir);
+        std::filesystem::copy(programDir / "GameData", data, std::filesystem::copy_options::recursive);
+        for (std::uint32_t t = 1; t <= 6; ++t)
+            WriteSampleLevel(data, t);
+        g_Vfs = OpenVFS(data.wstring());
+        LoadConstants();
+        res::g_ResManager = new res::ResManager();
+        res::RegisterD3dResourceTypes();
+        res::QMesh::RegisterResourceType();
+        sound::Init();
+        res::g_ResManager->ReadResources(VFS_ReadWholeFile(g_Vfs, ResourceFileName), L"");
+        g_ParticleDescs = new ParticleDescCollection();
+        g_ParticleDescs->Load(VFS_ReadWholeFile(g_Vfs, ParticleDescCollectionFileName));
+        g_StateParticleDescs = new StateParticleDescCollection();
+        g_StateParticleDescs->Load(VFS_ReadWholeFile(g_Vfs, StateParticleDescCollectionFileName));
+        g_EnemyTypeDefs = new EnemyTypeDefCollection();
+        g_EnemyTypeDefs->Load(ENEMY_TYPES);
+        // The HUD is not drawn; the level only takes its sprite.
+        gfx2d::g_SpriteRepository = new gfx2d::SpriteRepository();
+        gfx2d::g_SpriteRepository->AddSprite(L"HUD", new gfx2d::Sprite(L"Tex_HUD"));
+        g_EngineBuffers = new EngineBuffers();
+    }
+
+    ~Stage()
+    {
+        delete g_EngineBuffers;
+        g_EngineBuffers = nullptr;
+        delete gfx2d::g_SpriteRepository;
+        gfx2d::g_SpriteRepository = nullptr;
+        delete g_EnemyTypeDefs;
+        g_EnemyTypeDefs = nullptr;
+        delete g_StateParticleDescs;
+        g_StateParticleDescs = nullptr;
+        delete g_ParticleDescs;
+        g_ParticleDescs = nullptr;
+        delete res::g_ResManager;
+        res::g_ResManager = nullptr;
+        sound::g_Device = nullptr;
+        delete g_Vfs;
+        g_Vfs = nullptr;
+        frame::Dev = nullptr;
+        if (m_Device)
+            m_Device->Release();
+        if (m_D3d)
+            m_D3d->Release();
+        if (m_Wnd)
+            DestroyWindow(m_Wnd);
+        UnregisterClassW(L"TidewickTitlesetShot", nullptr);
+    }
+
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    void Save(const std::filesystem::path& pngFile) const
+    {
+        IDirect3DSurface9* back = nullptr;
+        if (FAILED(m_Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
+            Fail(L"GetBackBuffer failed.");
+        D3DLOCKED_RECT locked{};
+        if (FAILED(back->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+            back->Release();
+            Fail(L"Cannot read the back buffer.");
+        }
+        std::vector<unsigned char> rgb(static_cast<std::size_t>(WIDTH) * HEIGHT * 3);
+        const auto* bits = static_cast<const unsigned char*>(locked.pBits);
+        for (UINT y = 0; y < HEIGHT; ++y)
+            for (UINT x = 0; x < WIDTH; ++x)
+                for (int c = 0; c < 3; ++c)
+                    rgb[(static_cast<std::size_t>(y) * WIDTH + x) * 3 + c] =
+                        bits[static_cast<std::size_t>(y) * locked.Pitch + x * 4 + (2 - c)];
+        back->UnlockRect();
+        back->Release();
+        if (stbi_write_png(pngFile.string().c_str(), WIDTH, HEIGHT, 3, rgb.data(), WIDTH * 3) == 0)
+            Fail(L"Cannot write " + pngFile.wstring());
+    }
+
+private:
+    HWND m_Wnd = nullptr;
+    IDirect3D9* m_D3d = nullptr;
+    IDirect3DDevice9* m_Device = nullptr;
+};
+
+void Shoot(Stage& stage, std::uint32_t titleset, const std::filesystem::path& pngFile)
+{
+    // The same picture on every run.
+    common::g_RandomSeed = 1000u + titleset;
+    g_GameTimer = FrameTimer();
+    g_GameTimer.Resume();
+    g_GameTimer.Step(0.0f);
+
+    GameplayScreen_pimpl level(titleset - 1, 0);
+    level.LoadLevel();
+    ::Scene& scene = *level.Scene;
+    // The whole map in view, from the game's camera angle and distance.
+    scene.Rig.SetOrbit({MAP_WIDTH * 0.5f, 0.0f, MAP_HEIGHT * 0.5f - 0.5f}, CameraAngleX, 0.0f, CameraDist * 1.3f,
+                       CameraZ_Near, CameraZ_Far, CameraFovY, static_cast<float>(WIDTH) / HEIGHT);
+    // Past the fade-in, the particles and the sway under way.
+    for (int frame = 0; frame < 40; ++frame) {
+        g_GameTimer.Step(0.1f);
+        scene.Update();
+    }
+    level.UpdateFadeOverlay();
+
+    IDirect3DDevice9* dev = frame::Dev;
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, scene.Fog != nullptr ? scene.Fog->Color : 0xFF000000,
+               1.0f, 0);
+    if (FAILED(dev->BeginScene()))
+        Fail(L"BeginScene failed.");
+    scene.Draw();
+    dev->EndScene();
+    stage.Save(pngFile);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fputs("usage: titleset-shot <program folder> <work folder> <output folder>\n", stderr);
+        return 2;
+    }
+    try {
+        Stage stage(argv[1], argv[2]);
+        for (std::uint32_t t = 1; t <= 6; ++t)
+            Shoot(stage, t, std::filesystem::path(argv[3]) / ("titleset" + std::to_string(t) + ".png"));
+        return 0;
+    } catch (const common::Error& error) {
+        std::fprintf(stderr, "titleset-shot: %s\n", Narrow(error.GetText(L"", L"; ")).c_str());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "titleset-shot: %s\n", error.what());
+    }
+    return 1;
+}
