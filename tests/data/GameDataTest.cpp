@@ -382,6 +382,9 @@ TEST_P(GameDataTest, EnemyTypesCoverEveryBehaviourOnAnimatedMeshes)
         }
     }
     EXPECT_EQ(behaviours, (std::set<std::uint32_t>{0, 1, 2, 3, 4}));
+    EXPECT_FALSE(log.Has(common::LOG_ERROR, L"")) << log.All();
+}
+
 // Each world's titleset read as a level reads it, for a grid of 12 x 9: the
 // sea floor's textures, the screen particles, every obstacle with its meshes,
 // textured materials and particle system, visible walls for the maps to use
