@@ -29,7 +29,6 @@
 #include "game/frame/FrameTimer.hpp"
 #include "game/gameplay/EnemyTypeDefCollection.hpp"
 #include "game/gameplay/GameplayScreen_pimpl.hpp"
-#include "game/gfx2d/Sprite.hpp"
 #include "game/gfx2d/SpriteRepository.hpp"
 #include "game/res/D3dResourceFactories.hpp"
 #include "game/res/QMesh.hpp"
@@ -69,15 +68,9 @@ const char* const MAPS[6][MAP_HEIGHT] = {
      "L L R L V L L R L E L L"},
 };
 
-// Creatures of the sample levels, of the tool's own enemy types.
+// Creatures of the sample levels, of the shipped enemy types.
 const wchar_t* const ENEMIES[6] = {L"\"Crab\" \"Puffer\"", L"\"Puffer\" \"Eel\"", L"\"Eel\" \"Angler\"",
                                    L"\"Crab\" \"Jelly\"", L"\"Jelly\" \"Puffer\"", L"\"Angler\" \"Crab\""};
-const wchar_t* const ENEMY_TYPES =
-    L"\"Crab\" { AI = 0 Speed = 1.5 PointsForKill = 100 Mesh = \"Msh_Crab\" Material { Texture = \"Tex_Crab\" } }\n"
-    L"\"Eel\" { AI = 1 Speed = 2 PointsForKill = 150 Mesh = \"Msh_Eel\" Material { Texture = \"Tex_Eel\" } }\n"
-    L"\"Puffer\" { AI = 2 Speed = 1.2 PointsForKill = 120 Mesh = \"Msh_Puffer\" Material { Texture = \"Tex_Puffer\" } }\n"
-    L"\"Jelly\" { AI = 3 Speed = 1 PointsForKill = 100 Mesh = \"Msh_Jelly\" Material { Texture = \"Tex_Jelly\" } }\n"
-    L"\"Angler\" { AI = 4 Speed = 1.8 PointsForKill = 200 Mesh = \"Msh_Angler\" Material { Texture = \"Tex_Angler\" } }\n";
 
 [[noreturn]] void Fail(const std::wstring& message)
 {
@@ -168,10 +161,10 @@ public:
         g_StateParticleDescs = new StateParticleDescCollection();
         g_StateParticleDescs->Load(VFS_ReadWholeFile(g_Vfs, StateParticleDescCollectionFileName));
         g_EnemyTypeDefs = new EnemyTypeDefCollection();
-        g_EnemyTypeDefs->Load(ENEMY_TYPES);
-        // The HUD is not drawn; the level only takes its sprite.
+        g_EnemyTypeDefs->Load(VFS_ReadWholeFile(g_Vfs, EnemyTypeDefCollectionFileName));
+        // The HUD is not drawn, but the level takes its sprites.
         gfx2d::g_SpriteRepository = new gfx2d::SpriteRepository();
-        gfx2d::g_SpriteRepository->AddSprite(L"HUD", new gfx2d::Sprite(L"Tex_HUD"));
+        gfx2d::g_SpriteRepository->LoadFromString(VFS_ReadWholeFile(g_Vfs, SpritesFileName));
         g_EngineBuffers = new EngineBuffers();
     }
 
