@@ -11,6 +11,7 @@
 #include "game/res/D3dIndexBuffer.hpp"
 #include "game/res/D3dVertexBuffer.hpp"
 #include "game/res/IResource.hpp"
+#include "game/res/LockedResource.hpp"
 
 const float g_MenuAnimQualityTimes[3] = {0.1f, 1.0f / 30.0f, 0.01f};
 
@@ -21,37 +22,21 @@ namespace {
 const wchar_t* const ANIM_QUALITY_KEY = L"Engine/AnimQuality";
 const DWORD DYNAMIC_USAGE = D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY;
 
-// Locked right after it is made; the manager owns it until it is deleted.
-template <class T> T* MakeLocked(T* resource)
-{
-    resource->IResource::Lock();
-    return resource;
-}
-
-template <class T> void UnlockAndDelete(T*& resource)
-{
-    if (resource == nullptr)
-        return;
-    resource->IResource::Unlock();
-    delete resource;
-    resource = nullptr;
-}
-
 } // namespace
 
 EngineBuffers::EngineBuffers()
 {
     LoadAnimQuality();
     try {
-        m_SkinningVB = MakeLocked(new res::D3dVertexBuffer(L"Engine_SkinningVB", L"", ENGINE_SKINNING_VB_CAPACITY,
+        m_SkinningVB = res::MakeLocked(new res::D3dVertexBuffer(L"Engine_SkinningVB", L"", ENGINE_SKINNING_VB_CAPACITY,
                                                            DYNAMIC_USAGE, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1,
                                                            D3DPOOL_DEFAULT));
-        m_ParticlesVB = MakeLocked(new res::D3dVertexBuffer(L"Engine_ParticlesVB", L"", ENGINE_PARTICLES_VB_CAPACITY,
+        m_ParticlesVB = res::MakeLocked(new res::D3dVertexBuffer(L"Engine_ParticlesVB", L"", ENGINE_PARTICLES_VB_CAPACITY,
                                                             DYNAMIC_USAGE, D3DFVF_XYZ | D3DFVF_PSIZE | D3DFVF_DIFFUSE,
                                                             D3DPOOL_DEFAULT));
-        m_ShadowVB = MakeLocked(new res::D3dVertexBuffer(L"Engine_ShadowVB", L"", ENGINE_SHADOW_VB_CAPACITY,
+        m_ShadowVB = res::MakeLocked(new res::D3dVertexBuffer(L"Engine_ShadowVB", L"", ENGINE_SHADOW_VB_CAPACITY,
                                                          DYNAMIC_USAGE, D3DFVF_XYZ | D3DFVF_TEX1, D3DPOOL_DEFAULT));
-        m_ShadowIB = MakeLocked(new res::D3dIndexBuffer(L"Engine_ShadowIB", L"", ENGINE_SHADOW_IB_CAPACITY, 0,
+        m_ShadowIB = res::MakeLocked(new res::D3dIndexBuffer(L"Engine_ShadowIB", L"", ENGINE_SHADOW_IB_CAPACITY, 0,
                                                         D3DFMT_INDEX16, D3DPOOL_MANAGED, 2));
     } catch (...) {
         // What was made before the failure goes with it, so the names are free again.
@@ -67,10 +52,10 @@ EngineBuffers::~EngineBuffers()
 
 void EngineBuffers::Release()
 {
-    UnlockAndDelete(m_ShadowVB);
-    UnlockAndDelete(m_ShadowIB);
-    UnlockAndDelete(m_ParticlesVB);
-    UnlockAndDelete(m_SkinningVB);
+    res::UnlockAndDelete(m_ShadowVB);
+    res::UnlockAndDelete(m_ShadowIB);
+    res::UnlockAndDelete(m_ParticlesVB);
+    res::UnlockAndDelete(m_SkinningVB);
 }
 
 void EngineBuffers::LoadAnimQuality()

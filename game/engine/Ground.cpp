@@ -16,6 +16,7 @@
 #include "game/res/D3dIndexBuffer.hpp"
 #include "game/res/D3dTexture.hpp"
 #include "game/res/D3dVertexBuffer.hpp"
+#include "game/res/LockedResource.hpp"
 #include "game/res/ResManager.hpp"
 
 namespace {
@@ -55,21 +56,6 @@ res::D3dTexture* FindTexture(const std::wstring& name)
     if (texture != nullptr)
         texture->Lock();
     return texture;
-}
-
-template <class T> T* MakeLocked(T* resource)
-{
-    resource->IResource::Lock();
-    return resource;
-}
-
-template <class T> void UnlockAndDelete(T*& resource)
-{
-    if (resource == nullptr)
-        return;
-    resource->IResource::Unlock();
-    delete resource;
-    resource = nullptr;
 }
 
 [[noreturn]] void ThrowGridError(const wchar_t* what, const GROUND_DESC& desc)
@@ -118,10 +104,10 @@ void Ground::Release()
     if (m_DebrisTexture != nullptr)
         m_DebrisTexture->Unlock();
     m_Texture = m_DebrisTexture = nullptr;
-    UnlockAndDelete(m_MeshVB);
-    UnlockAndDelete(m_MeshIB);
-    UnlockAndDelete(m_DebrisVB);
-    UnlockAndDelete(m_DebrisIB);
+    res::UnlockAndDelete(m_MeshVB);
+    res::UnlockAndDelete(m_MeshIB);
+    res::UnlockAndDelete(m_DebrisVB);
+    res::UnlockAndDelete(m_DebrisIB);
 }
 
 void Ground::CheckGrid() const
@@ -184,9 +170,9 @@ void Ground::BuildMesh()
             m_SectorBoxes.push_back({{x, m_Desc.MinY, z}, {x + size, m_Desc.MaxY, z + size}});
         }
     }
-    m_MeshVB = MakeLocked(new res::D3dVertexBuffer(L"", L"", (m_Columns + 1) * (m_Rows + 1), 0, MESH_FVF,
+    m_MeshVB = res::MakeLocked(new res::D3dVertexBuffer(L"", L"", (m_Columns + 1) * (m_Rows + 1), 0, MESH_FVF,
                                                    D3DPOOL_MANAGED));
-    m_MeshIB = MakeLocked(new res::D3dIndexBuffer(L"", L"", m_SectorIndexOffsets.back(), 0, D3DFMT_INDEX16,
+    m_MeshIB = res::MakeLocked(new res::D3dIndexBuffer(L"", L"", m_SectorIndexOffsets.back(), 0, D3DFMT_INDEX16,
                                                   D3DPOOL_MANAGED, 2));
     FillMesh();
 }
@@ -234,8 +220,8 @@ void Ground::BuildDebris()
 {
     if (m_DebrisCount == 0)
         return;
-    m_DebrisVB = MakeLocked(new res::D3dVertexBuffer(L"", L"", 4 * m_DebrisCount, 0, DEBRIS_FVF, D3DPOOL_MANAGED));
-    m_DebrisIB = MakeLocked(new res::D3dIndexBuffer(L"", L"", 6 * m_DebrisCount, 0, D3DFMT_INDEX16,
+    m_DebrisVB = res::MakeLocked(new res::D3dVertexBuffer(L"", L"", 4 * m_DebrisCount, 0, DEBRIS_FVF, D3DPOOL_MANAGED));
+    m_DebrisIB = res::MakeLocked(new res::D3dIndexBuffer(L"", L"", 6 * m_DebrisCount, 0, D3DFMT_INDEX16,
                                                     D3DPOOL_MANAGED, 2));
     FillDebris();
 }
