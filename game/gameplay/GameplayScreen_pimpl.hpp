@@ -103,6 +103,10 @@ public:
     void PlayGameOverSound();
     void ToggleFreeCamera();
 
+    // Enemy behaviours: the hero is seen in the same row or column within
+    // LOS_MAX_DIST cells on either side; walls do not hide it.
+    bool HasLineOfSight(CELL_POS hero, CELL_POS enemy) const;
+
     // Items and teleports.
     void FindReachableCells();
     bool IsFloodCell(std::uint32_t x, std::uint32_t y) const;

@@ -161,6 +161,29 @@ TEST(GameplayStateTest, NewStateAndLives)
     EXPECT_EQ(g_CurrentGameplay, nullptr);
 }
 
+TEST(GameplayStateTest, SightReachesAlongRowsAndColumnsOnBothSides)
+{
+    START_LIVE_COUNT = 3;
+    LOS_MAX_DIST = 3;
+    const GameplayScreen_pimpl state(0, 0);
+    const struct {
+        CELL_POS Hero;
+        bool Seen;
+    } cases[] = {
+        {{8, 4}, true},   // three to the right
+        {{2, 4}, true},   // three to the left: no unsigned wrap hides it
+        {{9, 4}, false},  // four to the right
+        {{1, 4}, false},  // four to the left
+        {{5, 1}, true},   // three below
+        {{5, 7}, true},   // three above
+        {{5, 0}, false},  // four below
+        {{6, 5}, false},  // diagonal
+        {{5, 4}, true},   // the same cell
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(state.HasLineOfSight(c.Hero, {5, 4}), c.Seen) << c.Hero.X << "," << c.Hero.Y;
+}
+
 TEST(GameplayStateTest, Directions)
 {
     struct CASE {
