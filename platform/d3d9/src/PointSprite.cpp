@@ -40,9 +40,9 @@ void DrawPipeline::ApplyPoints(const D3D9_STATE& state, D3DPRIMITIVETYPE type)
         g_Gl.UseProgram(0);
     }
     m_ProgramPoints = program;
-    if (!points)
-        return;
-    const bool sprites = rs[D3DRS_POINTSPRITEENABLE] != FALSE;
+    // Left on, the driver's texturing of later triangles takes sprite
+    // coordinates and samples their smallest levels: sprites stay on for points only.
+    const bool sprites = points && rs[D3DRS_POINTSPRITEENABLE] != FALSE;
     if (sprites != m_Sprites) {
         if (sprites)
             g_Gl.Enable(GL_POINT_SPRITE);
@@ -50,6 +50,8 @@ void DrawPipeline::ApplyPoints(const D3D9_STATE& state, D3DPRIMITIVETYPE type)
             g_Gl.Disable(GL_POINT_SPRITE);
         m_Sprites = sprites;
     }
+    if (!points)
+        return;
     const float fixedSize = std::clamp(size, minimum, maximum);
     if (!program && fixedSize != m_PointSize) {
         g_Gl.PointSize(fixedSize);
