@@ -106,6 +106,16 @@ public:
     // Enemy behaviours: the hero is seen in the same row or column within
     // LOS_MAX_DIST cells on either side; walls do not hide it.
     bool HasLineOfSight(CELL_POS hero, CELL_POS enemy) const;
+    // Whether a unit on (x, y) may leave it in direction index + 1: the
+    // neighbour lies inside the grid and is not blocked.
+    bool CanMove(std::uint32_t x, std::uint32_t y, std::uint32_t index) const;
+    // The direction in which an enemy that has just entered its cell leaves
+    // it, by its type's AI; 0 stops it for good.
+    Direction ChooseEnemyDirection(EnemyUnit& enemy);
+    Direction AiBounce(const EnemyUnit& enemy) const;
+    Direction AiTurnRandom(const EnemyUnit& enemy) const;
+    Direction AiWander(const EnemyUnit& enemy) const;
+    Direction AiChase(EnemyUnit& enemy);
 
     // Items and teleports.
     void FindReachableCells();
