@@ -8,4 +8,7 @@ namespace common {
 // follows faster.
 void SmoothCD(float& value, float& velocity, float target, float smoothTime, float dt);
 
+// The angle brought into [0, 2pi).
+float WrapAngle(float angle);
+
 } // namespace common

@@ -1,7 +1,9 @@
 #include "game/gameplay/CameraRotating.hpp"
 
 #include "Common/Config.hpp"
+#include "Common/Log.hpp"
 #include "Common/Strings.hpp"
+#include "game/app/DataLog.hpp"
 #include "game/app/MainConfig.hpp"
 
 bool g_CameraRotating = true;
@@ -26,4 +28,17 @@ void WriteCameraRotating()
 {
     MainConfig::Instance().GetConfig().SetValue(KEY, g_CameraRotating ? L"true" : L"false",
                                                 common::Config::SET_CREATE_PATH);
+}
+
+void LoadGameplaySettings()
+{
+    LogData(L"Loading gameplay settings from main configuration.");
+    if (!ReadCameraRotating() && g_Log != nullptr)
+        g_Log->Write(common::LOG_ERROR, L"Cannot load from main configuration: \"Gameplay/CameraRotating\".");
+}
+
+void SaveGameplaySettings()
+{
+    LogData(L"Saving gameplay settings to main configuration.");
+    WriteCameraRotating();
 }

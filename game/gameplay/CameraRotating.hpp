@@ -7,3 +7,8 @@ extern bool g_CameraRotating;
 // False, leaving g_CameraRotating alone, when the item is missing or no bool.
 bool ReadCameraRotating();
 void WriteCameraRotating();
+
+// At start-up: reads g_CameraRotating, logging when it cannot.
+void LoadGameplaySettings();
+// Into the main configuration; saving the file is the caller's.
+void SaveGameplaySettings();

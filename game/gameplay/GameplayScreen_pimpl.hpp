@@ -102,6 +102,13 @@ public:
     void PlayWinSound();
     void PlayGameOverSound();
     void ToggleFreeCamera();
+    // The camera in the frame step, not while paused or in the free camera:
+    // the yaw along the heading and the target following the hero.
+    void UpdateCamera(float dt);
+    // The free camera's look; nothing while it is off.
+    bool OnMouseMove(const common::VEC2& delta);
+    // The free camera's flight keys, also while paused.
+    void MoveFreeCamera(float dt);
 
     // Enemy behaviours: the hero is seen in the same row or column within
     // LOS_MAX_DIST cells on either side; walls do not hide it.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Common/Smooth.hpp"
 #include "game/app/GameConstants.hpp"
 #include "game/engine/Scene.hpp"
 #include "game/frame/FrameTimer.hpp"
@@ -55,11 +56,6 @@ void GameplayScreen_pimpl::UpdateFadeOverlay()
 
 void GameplayScreen_pimpl::ResetCameraYaw()
 {
-    float yaw = g_CameraRotating ? CameraYaw.Evaluate(g_GameTimer.GetTotal()) : 0.0f;
-    constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
-    yaw = std::fmod(yaw, TWO_PI);
-    if (yaw < 0.0f)
-        yaw += TWO_PI;
-    Scene->Rig.Yaw = yaw;
+    Scene->Rig.Yaw = common::WrapAngle(g_CameraRotating ? CameraYaw.Evaluate(g_GameTimer.GetTotal()) : 0.0f);
     Scene->Rig.Valid = false;
 }

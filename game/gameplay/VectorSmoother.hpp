@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Common/MathTypes.hpp"
+#include "Common/Smooth.hpp"
 
 class VectorSmoother {
 public:
@@ -12,6 +13,14 @@ public:
         Current = point;
         Target = point;
         Velocity = {0.0f, 0.0f, 0.0f};
+    }
+
+    // Current one step of dt seconds closer to the target.
+    void Step(float dt)
+    {
+        common::SmoothCD(Current.x, Velocity.x, Target.x, SmoothTime, dt);
+        common::SmoothCD(Current.y, Velocity.y, Target.y, SmoothTime, dt);
+        common::SmoothCD(Current.z, Velocity.z, Target.z, SmoothTime, dt);
     }
 
     common::VEC3 Current{0.0f, 0.0f, 0.0f};
