@@ -1,8 +1,6 @@
 #include "game/engine/PARTICLE_DESC.hpp"
 
-#include "Common/Formatter.hpp"
 #include "Common/Tokenizer.hpp"
-#include "game/engine/EngineBuffers.hpp"
 #include "game/engine/ParticleReaders.hpp"
 
 namespace {
@@ -44,22 +42,6 @@ template <class T, std::size_t N> T PARTICLE_DESC::*FindTerm(const TERM<T> (&ter
     return nullptr;
 }
 
-std::uint32_t ReadCount(common::Tokenizer& tokenizer)
-{
-    tokenizer.Expect(common::TOKEN_INTEGER);
-    const std::uint32_t count = tokenizer.GetUnsigned();
-    if (count == 0)
-        tokenizer.ThrowError(L"Particle count must be greater than zero.");
-    // All particles of a system are one append to the shared buffer.
-    if (count > ENGINE_PARTICLES_VB_CAPACITY)
-        tokenizer.ThrowError(
-            (common::Formatter(L"Particle count # exceeds the # vertices of Engine_ParticlesVB.") % count %
-             ENGINE_PARTICLES_VB_CAPACITY)
-                .str());
-    tokenizer.Next();
-    return count;
-}
-
 float ReadPeriod(common::Tokenizer& tokenizer)
 {
     const float period = GetParticleNumber(tokenizer);
@@ -88,7 +70,7 @@ void PARTICLE_DESC::Parse(common::Tokenizer& tokenizer)
     ExpectKeyword(tokenizer, L"BlendMode");
     BlendMode = ParseBlendMode(tokenizer);
     ExpectKeyword(tokenizer, L"Count");
-    Count = ReadCount(tokenizer);
+    Count = ReadParticleCount(tokenizer, L"Particle count");
     ExpectKeyword(tokenizer, L"Period");
     Period = ReadPeriod(tokenizer);
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "Common/Formatter.hpp"
 #include "Common/Tokenizer.hpp"
+#include "game/engine/EngineBuffers.hpp"
 
 void ExpectKeyword(common::Tokenizer& tokenizer, const std::wstring& name)
 {
@@ -53,4 +55,19 @@ void ReadColorARGB(common::Tokenizer& tokenizer, common::COLORF& color)
 {
     float* const numbers[] = {&color.a, &color.r, &color.g, &color.b};
     ReadNumbers(tokenizer, numbers, 4);
+}
+
+std::uint32_t ReadParticleCount(common::Tokenizer& tokenizer, const std::wstring& what)
+{
+    tokenizer.Expect(common::TOKEN_INTEGER);
+    const std::uint32_t count = tokenizer.GetUnsigned();
+    if (count == 0)
+        tokenizer.ThrowError(what + L" must be greater than zero.");
+    if (count > ENGINE_PARTICLES_VB_CAPACITY)
+        tokenizer.ThrowError(
+            (common::Formatter(what + L" # exceeds the # vertices of Engine_ParticlesVB.") % count %
+             ENGINE_PARTICLES_VB_CAPACITY)
+                .str());
+    tokenizer.Next();
+    return count;
 }

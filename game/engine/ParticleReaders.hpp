@@ -2,6 +2,7 @@
 // read from the token it starts on and moving past its last token.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Common/MathTypes.hpp"
@@ -19,6 +20,10 @@ void ExpectKeyword(common::Tokenizer& tokenizer, const std::wstring& name);
 // A number token read as float, refused beyond PARTICLE_NUMBER_LIMIT; does not move.
 float GetParticleNumber(const common::Tokenizer& tokenizer);
 float ReadParticleNumber(common::Tokenizer& tokenizer);
+// A count of particles named by what ("Particle count"): above zero, and no more
+// than the shared particle buffer holds, since all particles of a system are
+// one append to it.
+std::uint32_t ReadParticleCount(common::Tokenizer& tokenizer, const std::wstring& what);
 // x, y, z separated by ",".
 void ReadVector3(common::Tokenizer& tokenizer, common::VEC3& vector);
 // alpha, red, green, blue separated by ",".

@@ -1,27 +1,9 @@
 #include "game/engine/STATE_PARTICLE_DESC.hpp"
 
-#include "Common/Formatter.hpp"
 #include "Common/Tokenizer.hpp"
-#include "game/engine/EngineBuffers.hpp"
 #include "game/engine/ParticleReaders.hpp"
 
 namespace {
-
-std::uint32_t ReadMaxParticleCount(common::Tokenizer& tokenizer)
-{
-    tokenizer.Expect(common::TOKEN_INTEGER);
-    const std::uint32_t count = tokenizer.GetUnsigned();
-    if (count == 0)
-        tokenizer.ThrowError(L"Maximum particle count must be greater than zero.");
-    // A larger pool could never be drawn, all its particles being one append to the shared buffer.
-    if (count > ENGINE_PARTICLES_VB_CAPACITY)
-        tokenizer.ThrowError(
-            (common::Formatter(L"Maximum particle count # exceeds the # vertices of Engine_ParticlesVB.") % count %
-             ENGINE_PARTICLES_VB_CAPACITY)
-                .str());
-    tokenizer.Next();
-    return count;
-}
 
 // "Both = value" for minimum and maximum alike, or "Min = value" then "Max = value".
 template <class T, class R>
@@ -57,7 +39,7 @@ void STATE_PARTICLE_DESC::Parse(common::Tokenizer& tokenizer)
     ExpectKeyword(tokenizer, L"BlendMode");
     BlendMode = ParseBlendMode(tokenizer);
     ExpectKeyword(tokenizer, L"MaxParticleCount");
-    MaxParticleCount = ReadMaxParticleCount(tokenizer);
+    MaxParticleCount = ReadParticleCount(tokenizer, L"Maximum particle count");
     ReadRange(tokenizer, L"StartVel", StartVelMin, StartVelMax, ReadVector3);
     ReadRange(tokenizer, L"StartColor", StartColorMin, StartColorMax, ReadColorARGB);
     ReadRange(tokenizer, L"StartSize", StartSizeMin, StartSizeMax, ReadNumber);
