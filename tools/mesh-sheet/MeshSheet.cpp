@@ -6,8 +6,6 @@
 #include <fstream>
 #include <iterator>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 #include "Common/Error.hpp"
 #include "Common/MathMatrix.hpp"
@@ -71,52 +69,18 @@ std::vector<res::QMESH_SKINNED_VERTEX> PosedVertices(const res::QMESH_CONTENTS& 
 } // namespace
 
 MeshSheet::MeshSheet(unsigned columns, unsigned rows, unsigned cellSize)
-    : m_Columns(columns), m_Rows(rows), m_CellSize(cellSize)
+    : m_Columns(columns), m_Rows(rows), m_CellSize(cellSize), m_Host(CLASS_NAME, Width(), Height())
 {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = CLASS_NAME;
-    if (RegisterClassW(&wc) == 0)
-        Fail(L"RegisterClass failed.");
-    m_Wnd = CreateWindowW(CLASS_NAME, L"Mesh sheet", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 320, 240, nullptr, nullptr,
-                          nullptr, nullptr);
-    if (m_Wnd == nullptr)
-        Fail(L"CreateWindow failed.");
-    m_D3d = Direct3DCreate9(D3D_SDK_VERSION);
-    if (m_D3d == nullptr)
-        Fail(L"Direct3DCreate9 failed.");
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = Width();
-    p.BackBufferHeight = Height();
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.BackBufferCount = 1;
-    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    p.hDeviceWindow = m_Wnd;
-    p.Windowed = TRUE;
-    p.EnableAutoDepthStencil = TRUE;
-    p.AutoDepthStencilFormat = D3DFMT_D24S8;
-    p.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    if (FAILED(m_D3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_Wnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
-                                   &m_Device)))
-        Fail(L"CreateDevice failed.");
-    if (FAILED(D3DXCreateFontW(m_Device, -static_cast<INT>(13 * SUPERSAMPLE), 0, FW_BOLD, 1, FALSE, 0, 0, 0, 0,
+    if (FAILED(D3DXCreateFontW(Device(), -static_cast<INT>(13 * SUPERSAMPLE), 0, FW_BOLD, 1, FALSE, 0, 0, 0, 0,
                                L"DejaVu Sans", &m_Font)))
         Fail(L"D3DXCreateFont failed.");
-    m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(12, 30, 44), 1.0f, 0);
+    Device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(12, 30, 44), 1.0f, 0);
 }
 
 MeshSheet::~MeshSheet()
 {
     if (m_Font)
         m_Font->Release();
-    if (m_Device)
-        m_Device->Release();
-    if (m_D3d)
-        m_D3d->Release();
-    if (m_Wnd)
-        DestroyWindow(m_Wnd);
-    UnregisterClassW(CLASS_NAME, nullptr);
 }
 
 void MeshSheet::Draw(unsigned cell, const std::string& name, const std::filesystem::path& meshFile,
@@ -135,9 +99,9 @@ void MeshSheet::Draw(unsigned cell, const std::string& name, const std::filesyst
     const unsigned size = m_CellSize * SUPERSAMPLE;
     const unsigned column = cell % m_Columns, row = cell / m_Columns;
     D3DVIEWPORT9 viewport{column * size, row * size, size, size, 0.0f, 1.0f};
-    m_Device->SetViewport(&viewport);
+    Device()->SetViewport(&viewport);
     const bool light = (column + row) % 2 == 0;
-    m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
+    Device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
                     light ? D3DCOLOR_XRGB(28, 58, 78) : D3DCOLOR_XRGB(22, 48, 66), 1.0f, 0);
 
     // Frame the posed vertices' box.
@@ -157,47 +121,47 @@ void MeshSheet::Draw(unsigned cell, const std::string& name, const std::filesyst
     const common::MATRIX view = common::MatrixLookToLH(target + toEye * distance, -toEye, {0, 1, 0});
     const common::MATRIX projection = common::MatrixPerspectiveFovLH(fov, 1.0f, distance * 0.2f, distance * 3.0f);
     const common::MATRIX world = common::MatrixIdentity();
-    m_Device->SetTransform(D3DTS_WORLD, reinterpret_cast<const D3DMATRIX*>(&world));
-    m_Device->SetTransform(D3DTS_VIEW, reinterpret_cast<const D3DMATRIX*>(&view));
-    m_Device->SetTransform(D3DTS_PROJECTION, reinterpret_cast<const D3DMATRIX*>(&projection));
+    Device()->SetTransform(D3DTS_WORLD, reinterpret_cast<const D3DMATRIX*>(&world));
+    Device()->SetTransform(D3DTS_VIEW, reinterpret_cast<const D3DMATRIX*>(&view));
+    Device()->SetTransform(D3DTS_PROJECTION, reinterpret_cast<const D3DMATRIX*>(&projection));
 
     D3DLIGHT9 sun{};
     sun.Type = D3DLIGHT_DIRECTIONAL;
     sun.Diffuse = Colour(1.0f, 0.97f, 0.9f);
     const common::VEC3 towards = common::Normalize({-0.55f, -0.7f, -0.45f});
     sun.Direction = {towards.x, towards.y, towards.z};
-    m_Device->SetLight(0, &sun);
-    m_Device->LightEnable(0, TRUE);
-    m_Device->SetRenderState(D3DRS_LIGHTING, TRUE);
-    m_Device->SetRenderState(D3DRS_AMBIENT, D3DCOLOR_XRGB(92, 104, 118));
-    m_Device->SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
-    m_Device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    Device()->SetLight(0, &sun);
+    Device()->LightEnable(0, TRUE);
+    Device()->SetRenderState(D3DRS_LIGHTING, TRUE);
+    Device()->SetRenderState(D3DRS_AMBIENT, D3DCOLOR_XRGB(92, 104, 118));
+    Device()->SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
+    Device()->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
 
     IDirect3DTexture9* texture = nullptr;
     if (std::filesystem::exists(textureFile)) {
         const std::vector<unsigned char> image = ReadFile(textureFile);
         if (FAILED(
-                D3DXCreateTextureFromFileInMemory(m_Device, image.data(), static_cast<UINT>(image.size()), &texture)))
+                D3DXCreateTextureFromFileInMemory(Device(), image.data(), static_cast<UINT>(image.size()), &texture)))
             Fail(L"Cannot load the texture " + textureFile.wstring());
     }
     D3DMATERIAL9 material{};
     material.Diffuse = texture ? Colour(1.0f, 1.0f, 1.0f) : Colour(0.82f, 0.75f, 0.66f);
     material.Ambient = material.Diffuse;
-    m_Device->SetMaterial(&material);
-    m_Device->SetTexture(0, texture);
-    m_Device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-    m_Device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-    m_Device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+    Device()->SetMaterial(&material);
+    Device()->SetTexture(0, texture);
+    Device()->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    Device()->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    Device()->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
 
-    m_Device->BeginScene();
-    m_Device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
+    Device()->BeginScene();
+    Device()->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
     for (const SharedPtr<res::QMESH_SUBSET>& subset : mesh.Subsets)
-        if (subset->TriangleCount != 0 && FAILED(m_Device->DrawIndexedPrimitiveUP(
+        if (subset->TriangleCount != 0 && FAILED(Device()->DrawIndexedPrimitiveUP(
                                               D3DPT_TRIANGLELIST, 0, mesh.Header.VertexCount, subset->TriangleCount,
                                               mesh.Indices.data() + subset->FirstTriangle * 3, D3DFMT_INDEX16,
                                               vertices.data(), sizeof(res::QMESH_SKINNED_VERTEX))))
             Fail(L"DrawIndexedPrimitiveUP failed.");
-    m_Device->SetTexture(0, nullptr);
+    Device()->SetTexture(0, nullptr);
     if (texture)
         texture->Release();
 
@@ -207,38 +171,12 @@ void MeshSheet::Draw(unsigned cell, const std::string& name, const std::filesyst
               static_cast<LONG>((column + 1) * size), static_cast<LONG>((row + 1) * size - 4 * SUPERSAMPLE)};
     m_Font->DrawTextW(nullptr, label.c_str(), -1, &text, DT_CENTER | DT_BOTTOM | DT_SINGLELINE,
                       D3DCOLOR_XRGB(230, 238, 240));
-    m_Device->EndScene();
+    Device()->EndScene();
 }
 
 void MeshSheet::Save(const std::filesystem::path& pngFile)
 {
-    IDirect3DSurface9* back = nullptr;
-    if (FAILED(m_Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
-        Fail(L"GetBackBuffer failed.");
-    D3DLOCKED_RECT locked{};
-    if (FAILED(back->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-        back->Release();
-        Fail(L"Cannot read the back buffer.");
-    }
-    const unsigned width = Width() / SUPERSAMPLE, height = Height() / SUPERSAMPLE;
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
-    const auto* bits = static_cast<const unsigned char*>(locked.pBits);
-    for (unsigned y = 0; y < height; ++y)
-        for (unsigned x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c) {
-                unsigned sum = 0;
-                for (unsigned dy = 0; dy < SUPERSAMPLE; ++dy)
-                    for (unsigned dx = 0; dx < SUPERSAMPLE; ++dx)
-                        sum += bits[static_cast<std::size_t>(y * SUPERSAMPLE + dy) * locked.Pitch +
-                                    (x * SUPERSAMPLE + dx) * 4 + (2 - c)];
-                rgb[(static_cast<std::size_t>(y) * width + x) * 3 + c] =
-                    static_cast<unsigned char>(sum / (SUPERSAMPLE * SUPERSAMPLE));
-            }
-    back->UnlockRect();
-    back->Release();
-    if (stbi_write_png(pngFile.string().c_str(), static_cast<int>(width), static_cast<int>(height), 3, rgb.data(),
-                       static_cast<int>(width * 3)) == 0)
-        Fail(L"Cannot write " + pngFile.wstring());
+    m_Host.SavePng(pngFile, SUPERSAMPLE);
 }
 
 } // namespace meshsheet

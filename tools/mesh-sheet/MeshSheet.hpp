@@ -11,6 +11,8 @@
 #include <d3d9.h>
 #include <d3dx9.h>
 
+#include "tools/headless/HeadlessDevice.hpp"
+
 namespace meshsheet {
 
 class MeshSheet {
@@ -31,11 +33,10 @@ private:
     static constexpr unsigned SUPERSAMPLE = 2;
 
     unsigned m_Columns, m_Rows, m_CellSize;
-    HWND m_Wnd = nullptr;
-    IDirect3D9* m_D3d = nullptr;
-    IDirect3DDevice9* m_Device = nullptr;
+    headless::HeadlessDevice m_Host;
     ID3DXFont* m_Font = nullptr;
 
+    IDirect3DDevice9* Device() const { return m_Host.Device(); }
     unsigned Width() const { return m_Columns * m_CellSize * SUPERSAMPLE; }
     unsigned Height() const { return m_Rows * m_CellSize * SUPERSAMPLE; }
 };

@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 #include <d3d9.h>
 
 #include "Common/Config.hpp"
@@ -36,6 +33,7 @@
 #include "game/sound/SoundDevice.hpp"
 #include "game/vfs/VFS.hpp"
 #include "game/vfs/VfsOperations.hpp"
+#include "tools/headless/HeadlessDevice.hpp"
 
 namespace {
 
@@ -105,35 +103,9 @@ class Stage {
 public:
     // The game data is copied into the work folder, with the sample levels.
     Stage(const std::filesystem::path& programDir, const std::filesystem::path& workDir)
+        : m_Host(L"TidewickTitlesetShot", WIDTH, HEIGHT)
     {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.lpszClassName = L"TidewickTitlesetShot";
-        if (RegisterClassW(&wc) == 0)
-            Fail(L"RegisterClass failed.");
-        m_Wnd = CreateWindowW(wc.lpszClassName, L"Titleset", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 320, 240,
-                              nullptr, nullptr, nullptr, nullptr);
-        if (m_Wnd == nullptr)
-            Fail(L"CreateWindow failed.");
-        m_D3d = Direct3DCreate9(D3D_SDK_VERSION);
-        if (m_D3d == nullptr)
-            Fail(L"Direct3DCreate9 failed.");
-        D3DPRESENT_PARAMETERS p{};
-        p.BackBufferWidth = WIDTH;
-        p.BackBufferHeight = HEIGHT;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        p.BackBufferCount = 1;
-        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        p.hDeviceWindow = m_Wnd;
-        p.Windowed = TRUE;
-        p.EnableAutoDepthStencil = TRUE;
-        p.AutoDepthStencilFormat = D3DFMT_D24S8;
-        p.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-        p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        if (FAILED(m_D3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_Wnd,
-                                       D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &m_Device)))
-            Fail(L"CreateDevice failed.");
-        frame::Dev = m_Device;
+        frame::Dev = m_Host.Device();
 
         g_GlobalTimer = FrameTimer();
         g_GlobalTimer.Resume();
@@ -186,45 +158,15 @@ public:
         delete g_Vfs;
         g_Vfs = nullptr;
         frame::Dev = nullptr;
-        if (m_Device)
-            m_Device->Release();
-        if (m_D3d)
-            m_D3d->Release();
-        if (m_Wnd)
-            DestroyWindow(m_Wnd);
-        UnregisterClassW(L"TidewickTitlesetShot", nullptr);
     }
 
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
 
-    void Save(const std::filesystem::path& pngFile) const
-    {
-        IDirect3DSurface9* back = nullptr;
-        if (FAILED(m_Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
-            Fail(L"GetBackBuffer failed.");
-        D3DLOCKED_RECT locked{};
-        if (FAILED(back->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-            back->Release();
-            Fail(L"Cannot read the back buffer.");
-        }
-        std::vector<unsigned char> rgb(static_cast<std::size_t>(WIDTH) * HEIGHT * 3);
-        const auto* bits = static_cast<const unsigned char*>(locked.pBits);
-        for (UINT y = 0; y < HEIGHT; ++y)
-            for (UINT x = 0; x < WIDTH; ++x)
-                for (int c = 0; c < 3; ++c)
-                    rgb[(static_cast<std::size_t>(y) * WIDTH + x) * 3 + c] =
-                        bits[static_cast<std::size_t>(y) * locked.Pitch + x * 4 + (2 - c)];
-        back->UnlockRect();
-        back->Release();
-        if (stbi_write_png(pngFile.string().c_str(), WIDTH, HEIGHT, 3, rgb.data(), WIDTH * 3) == 0)
-            Fail(L"Cannot write " + pngFile.wstring());
-    }
+    void Save(const std::filesystem::path& pngFile) const { m_Host.SavePng(pngFile, 1); }
 
 private:
-    HWND m_Wnd = nullptr;
-    IDirect3D9* m_D3d = nullptr;
-    IDirect3DDevice9* m_Device = nullptr;
+    headless::HeadlessDevice m_Host;
 };
 
 void Shoot(Stage& stage, std::uint32_t titleset, const std::filesystem::path& pngFile)
