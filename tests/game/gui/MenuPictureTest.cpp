@@ -1,13 +1,28 @@
 // The main menu as pictures over the shipped art, held against references:
 // without a game at 1024 x 768 and at 800 x 600 with the new-game button
 // focused, and over a running game (a flat scene) with the focused button held
-// down by Enter and another button under the mouse.
+// down by Enter and another button under the mouse; and the panel frame and
+// divider bar every menu-like screen draws.
 #include <gtest/gtest.h>
 
 #include "game/gui/MenuScreen.hpp"
 #include "tests/game/gui/MenuFixture.hpp"
 
 namespace {
+
+// A panel with a divider across it over the profile screen's picture.
+class PanelScreen : public MenuBaseScreen {
+public:
+    PanelScreen() : MenuBaseScreen(false) { SetBackground(L"Bkg_Profile"); }
+
+    void Draw2D() override
+    {
+        DrawBackground();
+        DrawFrame({100, 80, 700, 520});
+        DrawFrameAt(440, 180, 300);
+        DrawFrame({40, 440, 200, 500});
+    }
+};
 
 class MenuPictureTest : public guitest::MenuFixture {
 protected:
@@ -59,6 +74,13 @@ TEST_F(MenuPictureTest, MainMenuOverAGame)
     Expect(Draw(menu, 0xFF2080A0), "gui_main_menu_in_game");
     PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
     Pump();
+}
+
+TEST_F(MenuPictureTest, PanelFrameAndDivider)
+{
+    Start(800, 600);
+    PanelScreen panel;
+    Expect(Draw(panel), "gui_menu_panel");
 }
 
 } // namespace
