@@ -10,3 +10,7 @@
 void Win32Layer_SetTestPerformanceCounter(bool enabled, LONGLONG counter);
 // Moves the test counter on by the given number of counter ticks.
 void Win32Layer_AdvanceTestPerformanceCounter(LONGLONG ticks);
+// How many times MessageBeep has been called since the start, and the sound
+// type of the last call (0xFFFFFFFF before the first).
+unsigned Win32Layer_GetMessageBeepCount();
+UINT Win32Layer_GetLastMessageBeepType();

@@ -6,6 +6,7 @@
 #include <wctype.h>
 
 #include "UnicodeText.hpp"
+#include <win32_layer.h>
 
 namespace {
 
@@ -89,8 +90,27 @@ BOOL IsCharAlphaW(WCHAR ch)
     return iswalpha_l(static_cast<wint_t>(ch), UnicodeLocale()) ? TRUE : FALSE;
 }
 
-BOOL MessageBeep(UINT)
+namespace {
+
+unsigned g_MessageBeepCount = 0;
+UINT g_LastMessageBeepType = 0xFFFFFFFF;
+
+} // namespace
+
+unsigned Win32Layer_GetMessageBeepCount()
 {
+    return g_MessageBeepCount;
+}
+
+UINT Win32Layer_GetLastMessageBeepType()
+{
+    return g_LastMessageBeepType;
+}
+
+BOOL MessageBeep(UINT uType)
+{
+    ++g_MessageBeepCount;
+    g_LastMessageBeepType = uType;
     // The terminal's bell, when there is one to hear it.
     if (isatty(STDERR_FILENO)) {
         std::fputc('\a', stderr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <win32_layer.h>
 
 namespace {
 
@@ -59,9 +60,15 @@ TEST_F(Text, LettersAndDigits)
     EXPECT_FALSE(IsCharAlphaW(L'7'));
 }
 
-TEST_F(Text, MessageBeepIsHarmless)
+TEST_F(Text, MessageBeepIsHarmlessAndCounted)
 {
+    const unsigned before = Win32Layer_GetMessageBeepCount();
     EXPECT_TRUE(MessageBeep(MB_ICONASTERISK));
+    EXPECT_EQ(Win32Layer_GetMessageBeepCount(), before + 1);
+    EXPECT_EQ(Win32Layer_GetLastMessageBeepType(), static_cast<UINT>(MB_ICONASTERISK));
+    EXPECT_TRUE(MessageBeep(MB_OK));
+    EXPECT_EQ(Win32Layer_GetMessageBeepCount(), before + 2);
+    EXPECT_EQ(Win32Layer_GetLastMessageBeepType(), static_cast<UINT>(MB_OK));
 }
 
 } // namespace
