@@ -31,14 +31,14 @@ protected:
     {
         MenuFixture::TearDown();
         fs::remove(datatest::SharedFolder() / m_FileName);
-        tzset();
     }
 
     void DeleteScreens() override { m_Screen.reset(); }
 
-    // The data, then empty tables in a file of the test's own.
+    // The data, then empty tables in a file of the test's own; dates in UTC.
     void StartScores()
     {
+        tzset();
         Start();
         const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
         m_FileName = "HighScores." + test + ".dat";
@@ -92,7 +92,8 @@ protected:
 
     void ClickOk()
     {
-        ClickAt(GUI_HighScores_OkPos.x + GUI_HighScores_OkSize.x / 2, GUI_HighScores_OkPos.y + GUI_HighScores_OkSize.y / 2);
+        const common::VEC2 pos = GUI_HighScores_OkPos, size = GUI_HighScores_OkSize;
+        ClickAt(pos.x + size.x / 2, pos.y + size.y / 2);
     }
 
     std::vector<std::wstring> Names() const
@@ -129,7 +130,6 @@ protected:
 TEST_F(HighScoresScreenTest, RowsShowPlaceNameScoreAndDate)
 {
     StartScores();
-    tzset();
     Add(0, 0, 1500, L"Ann", SOME_TIME);
     Add(0, 0, 900, L"Bob", SOME_TIME + 86400 * 40 + 3600);
     Add(0, 0, 1200, L"Cy", 10);
@@ -195,7 +195,8 @@ TEST_F(HighScoresScreenTest, TheButtonsChooseTheTableAndTheTitlesetItsBackground
     EXPECT_TRUE(Played(L"Sound_Click"));
 
     // Between the buttons nothing is chosen.
-    ClickAt(GUI_HighScores_TitlesetButtonsLeft + GUI_HighScores_TitlesetButtonCX + GUI_HighScores_TitlesetButtonSpace / 2,
+    const float gap = GUI_HighScores_TitlesetButtonsLeft + GUI_HighScores_TitlesetButtonCX;
+    ClickAt(gap + GUI_HighScores_TitlesetButtonSpace / 2,
             GUI_HighScores_TitlesetButtonsTop + GUI_HighScores_TitlesetButtonCY / 2);
     EXPECT_FALSE(Played(L"Sound_Click"));
     EXPECT_EQ(screen.GetShownTitleset(), TitlesetCount - 1);
