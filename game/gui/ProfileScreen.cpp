@@ -10,6 +10,7 @@
 #include "Common/Strings.hpp"
 #include "game/app/GameConstants.hpp"
 #include "game/app/I18n.hpp"
+#include "game/app/Profile.hpp"
 #include "game/app/ProfileStore.hpp"
 #include "game/frame/Framework.hpp"
 #include "game/gfx2d/Canvas.hpp"
@@ -172,7 +173,7 @@ bool ProfileScreen::OnChar(wchar_t ch)
         else
             m_TypedName.pop_back();
     } else if (IsCharAlphaNumericW(ch) || ch == L'-' || ch == L'_' || ch == L' ') {
-        if (m_TypedName.size() < MAX_NAME_LENGTH)
+        if (m_TypedName.size() < Profile::MAX_NAME_LENGTH)
             m_TypedName.push_back(ch);
         else
             Beep();

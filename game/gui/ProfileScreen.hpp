@@ -15,9 +15,6 @@ class ProfileScreen : public MenuBaseScreen {
 public:
     enum Focus : std::uint32_t { FOCUS_EDIT = 0, FOCUS_LIST = 1 };
 
-    // The longest name the edit box takes.
-    static constexpr std::size_t MAX_NAME_LENGTH = 16;
-
     ProfileScreen();
     ~ProfileScreen() override;
 
