@@ -64,7 +64,6 @@ protected:
 
     void Press(int x, int y) { PushButton(SDL_BUTTON_LEFT, true, x, y); }
     void Release(int x, int y) { PushButton(SDL_BUTTON_LEFT, false, x, y); }
-    void Key(SDL_Scancode scancode, SDL_Keycode sym, bool down) { PushKey(scancode, sym, down); }
     void Tap(SDL_Scancode scancode, SDL_Keycode sym)
     {
         PushKey(scancode, sym, true);

@@ -27,8 +27,16 @@ protected:
         PushKey(scancode, sym, down);
         Pump();
     }
-    void Up() { Tap(SDL_SCANCODE_UP, SDLK_UP), Pump(); }
-    void Down() { Tap(SDL_SCANCODE_DOWN, SDLK_DOWN), Pump(); }
+    void Up()
+    {
+        Tap(SDL_SCANCODE_UP, SDLK_UP);
+        Pump();
+    }
+    void Down()
+    {
+        Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+        Pump();
+    }
     void Enter(bool down) { Key(SDL_SCANCODE_RETURN, SDLK_RETURN, down); }
     void Esc(bool down) { Key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, down); }
 
