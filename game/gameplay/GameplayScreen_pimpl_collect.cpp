@@ -2,7 +2,7 @@
 // are collected, and the indicators rising from where an item was taken.
 #include "game/gameplay/GameplayScreen_pimpl.hpp"
 
-#include <algorithm>
+#include <array>
 
 #include "Common/MathMatrix.hpp"
 #include "game/app/GameConstants.hpp"
@@ -14,12 +14,12 @@
 namespace {
 
 constexpr std::uint32_t NO_INDICATOR = 0xFFFFFFFF;
-constexpr std::uint32_t NO_SOUND = LEVEL_SOUND_COUNT;
+constexpr LevelSound NO_SOUND = LEVEL_SOUND_COUNT;
 
 struct COLLECT_EFFECT {
     // Frame of the item sprites.
     std::uint32_t Indicator;
-    std::uint32_t Sound;
+    LevelSound Sound;
     const wchar_t* Effect;
     float Radius;
 };
@@ -77,7 +77,7 @@ void GameplayScreen_pimpl::CollectItem(std::uint32_t x, std::uint32_t y)
         UpdatePointsText();
         AddFloatingIndicator(effect.Indicator, x, y);
         SpawnCellEffect(x, y, effect.Effect, yOffset, effect.Radius);
-        PlayLevelSound(SOUND_POINT);
+        PlayLevelSound(effect.Sound);
         SpawnThresholdItem();
     } else {
         Score += GetItemScore(kind);
@@ -86,7 +86,7 @@ void GameplayScreen_pimpl::CollectItem(std::uint32_t x, std::uint32_t y)
         if (effect.Indicator != NO_INDICATOR)
             AddFloatingIndicator(effect.Indicator, x, y);
         if (effect.Sound != NO_SOUND)
-            PlayLevelSound(static_cast<LevelSound>(effect.Sound));
+            PlayLevelSound(effect.Sound);
         SpawnCellEffect(x, y, effect.Effect, yOffset, effect.Radius);
         switch (kind) {
         case ITEM_SHIELD:

@@ -128,8 +128,8 @@ protected:
 
     bool IsPlaying(LevelSound s) const
     {
-        const audiere::OutputStream* stream = m_Sounds[s] != nullptr ? m_Sounds[s]->GetStream() : nullptr;
-        return stream != nullptr && const_cast<audiere::OutputStream*>(stream)->isPlaying();
+        audiere::OutputStream* stream = m_Sounds[s] != nullptr ? m_Sounds[s]->GetStream() : nullptr;
+        return stream != nullptr && stream->isPlaying();
     }
 
     void StopSounds()
