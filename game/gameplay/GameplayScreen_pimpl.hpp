@@ -150,9 +150,35 @@ public:
     void ComputeItemThresholds();
     void UpdatePointsText();
     void MarkHeroVisit(std::uint32_t x, std::uint32_t y);
-    void EnterPowerUp(std::uint32_t powerUp);
     void UpdateFadeOverlay();
     void ResetCameraYaw();
+
+    // Item collection, power-ups and the timed effects.
+    // The hero takes the item of the cell, which then leaves the level;
+    // nothing when the cell has none.
+    void CollectItem(std::uint32_t x, std::uint32_t y);
+    // After a point: the next listed item, then the artifact, once its threshold is met.
+    void SpawnThresholdItem();
+    // An indicator of that item-sprite frame where the cell shows on the 2D
+    // space; none when the cell lies behind the camera.
+    void AddFloatingIndicator(std::uint32_t frame, std::uint32_t x, std::uint32_t y);
+    // Ends a running power-up first, so the new one starts with its full time.
+    void EnterPowerUp(std::uint32_t powerUp);
+    void LeavePowerUp();
+    // One blink of the running power-up's overlays.
+    void ToggleBubbles();
+    // The speed sound's loop, stopped and restarted around a pause, the menu
+    // or the hero's death; each does something only while Speed runs, and the
+    // restart only while the hero is alive.
+    void PauseSpeedSound();
+    void ResumeSpeedSound();
+    // An absent level sound is not played.
+    void PlayLevelSound(LevelSound which);
+    // A particle effect from g_ParticleDescs that leaves the scene after 0.9 of
+    // its period; a missing name throws the collection's error.
+    void SpawnTimedEffect(const std::wstring& name, const common::VEC3& position, float radius);
+    // The same at the centre of the cell, yOffset above the ground.
+    void SpawnCellEffect(std::uint32_t x, std::uint32_t y, const std::wstring& name, float yOffset, float radius);
 
     // The HUD.
     void LayoutHud();
