@@ -53,6 +53,8 @@ struct LEVEL_FACTS {
     std::size_t Chasers = 0;
     std::size_t Hunters = 0;
     std::size_t Items = 0;
+    // Cells a unit walks to from the start.
+    std::size_t Water = 0;
 };
 
 const Direction WAYS[] = {DIRECTION_MINUS_X, DIRECTION_PLUS_X, DIRECTION_PLUS_Z, DIRECTION_MINUS_Z};
@@ -262,6 +264,7 @@ TEST_F(LevelsTest, EveryLevelLoadsFairAndTheyGrowTowardsTheLast)
                 f.Hunters += enemy->Type->Def->AI == 4 ? 1 : 0;
             }
             f.Items = level.LevelItems.size();
+            f.Water = level.ReachableCells.size();
         }
     EXPECT_FALSE(log.Has(common::LOG_ERROR, L"")) << log.All();
 
@@ -277,10 +280,12 @@ TEST_F(LevelsTest, EveryLevelLoadsFairAndTheyGrowTowardsTheLast)
             EXPECT_GE(f[l].Enemies, f[l - 1].Enemies);
             EXPECT_GE(f[l].Chasers, f[l - 1].Chasers);
             EXPECT_GE(f[l].Items, f[l - 1].Items);
+            EXPECT_GE(f[l].Water, f[l - 1].Water);
         }
         const LEVEL_FACTS& first = f.front();
         const LEVEL_FACTS& last = f.back();
         EXPECT_GT(last.Width * last.Height, first.Width * first.Height);
+        EXPECT_GT(last.Water, first.Water);
         EXPECT_GT(last.Enemies, first.Enemies);
         EXPECT_GT(last.Items, first.Items);
         EXPECT_EQ(first.Chasers, 0u);

@@ -224,7 +224,7 @@ def layout_caves(grid, rng):
     """Caves grown by a cellular automaton from random rock."""
     for x, y in grid.cells():
         if grid.interior(x, y):
-            grid.wall[y][x] = rng.chance(0.44)
+            grid.wall[y][x] = rng.chance(0.42)
     for _ in range(4):
         walls = [[grid.wall[y][x] for x in range(grid.w)] for y in range(grid.h)]
         for x, y in grid.cells():
@@ -472,11 +472,13 @@ class Level:
     pass
 
 
-def check(grid, start, teleports, points, items, enemies):
+def check(grid, start, teleports, points, items, enemies, least_water):
     """The rules every shipped level keeps; the reason of the first broken."""
     free = set(grid.free_cells())
-    if len(free) < 20:
-        return "too little water"
+    if len(free) < 0.55 * (grid.w - 2) * (grid.h - 2):
+        return "too much rock"
+    if len(free) - len(teleports) < least_water:
+        return "less water than the level before"
     if any(grid.degree(x, y) < 2 for x, y in free):
         return "dead end"
     blocked = set(teleports)
@@ -494,13 +496,12 @@ def check(grid, start, teleports, points, items, enemies):
     reachable = len(free) - len(blocked) - 1
     if reachable < len(enemies) + len(items) + 10:
         return "too little room"
-    walls = grid.w * grid.h - len(free)
-    if walls > 0.7 * grid.w * grid.h:
-        return "too much rock"
     return None
 
 
-def generate(titleset, level):
+def generate(titleset, level, least_water):
+    """The level, with at least least_water cells of water a hero can walk on
+    (the teleports' cells do not count)."""
     spec = TITLESETS[titleset]
     w, h = level_size(spec, level)
     for attempt in range(200):
@@ -543,7 +544,7 @@ def generate(titleset, level):
         rng.shuffle(rest)
         empty = set(rest[:len(rest) // 8])
         points = [c for c in rest if c not in empty]
-        reason = check(grid, start, teleports, len(points), items, enemies)
+        reason = check(grid, start, teleports, len(points), items, enemies, least_water)
         if reason:
             continue
         chars = wall_characters(grid, rng, spec)
@@ -558,6 +559,7 @@ def generate(titleset, level):
         result.width, result.height = w, h
         result.lines = [" ".join(row) for row in chars]
         result.items, result.enemies = items, enemies
+        result.water = len(free) - len(teleports)
         result.time = 0
         if timed:
             seconds = 30 + len(points) * spec["seconds_per_point"]
@@ -578,8 +580,10 @@ def main(argv):
     for titleset in range(1, TITLESET_COUNT + 1):
         folder = data / f"Titleset{titleset}"
         folder.mkdir(parents=True, exist_ok=True)
+        water = 0
         for level in range(LEVEL_COUNT):
-            result = generate(titleset, level)
+            result = generate(titleset, level, water)
+            water = result.water
             name = f"Level{level + 1:02d}"
             items = "".join(f"{i} " for i in result.items)
             enemies = "".join(f'"{e}" ' for e in result.enemies)
