@@ -13,6 +13,7 @@ the hero), teleports far apart with a free exit. A layout that still breaks a
 rule is drawn again from the next seed."""
 
 import sys
+from dataclasses import dataclass
 from pathlib import Path
 
 TITLESET_COUNT = 6
@@ -362,17 +363,6 @@ def braid(grid, rng):
 
 # Placing the start, the teleports, the attack items and the points.
 
-def farthest(dist, exclude):
-    best = None
-    for cell, d in dist.items():
-        if cell in exclude:
-            continue
-        key = (d, -cell[1], -cell[0])
-        if best is None or key > best[0]:
-            best = (key, cell)
-    return best[1] if best else None
-
-
 def near_cell(a, b):
     return abs(a[0] - b[0]) <= 1 and abs(a[1] - b[1]) <= 1
 
@@ -440,6 +430,8 @@ def wall_characters(grid, rng, spec):
 
 
 def enemies_for(spec, level, rng):
+    """The enemies' names: the chasers come in with the later levels, at most
+    three anglers and four jellies, and never the whole pack."""
     lo, hi = spec["enemies"]
     count = lerp_int(lo, hi, level, LEVEL_COUNT - 1)
     chasers = []
@@ -456,20 +448,31 @@ def enemies_for(spec, level, rng):
 
 
 def items_for(spec, level, timed, rng):
+    """The listed items, from the kinds that have come in by this level; a
+    Time item only where the clock runs."""
     lo, hi = spec["items"]
     count = lerp_int(lo, hi, level, LEVEL_COUNT - 1)
     pool = [(name, weight) for name, first, weight in ITEM_KINDS
             if level >= first and (name != "Time" or timed)]
     items = []
-    for i in range(count):
+    for _ in range(count):
         # Every kind that has come in shows up before one comes twice.
         fresh = [(n, w) for n, w in pool if n not in items]
         items.append(rng.weighted(fresh if fresh else pool))
     return items
 
 
+@dataclass
 class Level:
-    pass
+    width: int
+    height: int
+    # Map lines, the first line first.
+    lines: list
+    items: list
+    enemies: list
+    time: int
+    # Cells a hero can walk on, the teleports' cells not counted.
+    water: int
 
 
 def check(grid, start, teleports, points, items, enemies, least_water):
@@ -504,6 +507,7 @@ def generate(titleset, level, least_water):
     (the teleports' cells do not count)."""
     spec = TITLESETS[titleset]
     w, h = level_size(spec, level)
+    reason = None
     for attempt in range(200):
         rng = Rng(titleset * 1000 + level * 10 + attempt * 100003)
         grid = Grid(w, h)
@@ -525,6 +529,7 @@ def generate(titleset, level, least_water):
         connect(grid)
         free = grid.free_cells()
         if not free:
+            reason = "no water"
             continue
         # The start near the bottom middle of the map, in water.
         start = min(free, key=lambda c: (abs(c[0] - w // 2) + abs(c[1] - (h - 2)) * 2, c[1], c[0]))
@@ -532,6 +537,7 @@ def generate(titleset, level, least_water):
         if level >= spec["teleport_from"]:
             teleports = place_teleports(grid, start) or ()
             if not teleports:
+                reason = "no place for the teleports"
                 continue
         enemies = enemies_for(spec, level, rng)
         timed = level >= spec["time_from"]
@@ -555,17 +561,11 @@ def generate(titleset, level, least_water):
         for x, y in teleports:
             chars[y][x] = "@"
         chars[start[1]][start[0]] = "S"
-        result = Level()
-        result.width, result.height = w, h
-        result.lines = [" ".join(row) for row in chars]
-        result.items, result.enemies = items, enemies
-        result.water = len(free) - len(teleports)
-        result.time = 0
+        time = 0
         if timed:
-            seconds = 30 + len(points) * spec["seconds_per_point"]
-            result.time = int((seconds + 9) // 10 * 10)
-        return result
-    raise RuntimeError(f"titleset {titleset}, level {level + 1}: no layout keeps the rules")
+            time = int((30 + len(points) * spec["seconds_per_point"] + 9) // 10 * 10)
+        return Level(w, h, [" ".join(row) for row in chars], items, enemies, time, len(free) - len(teleports))
+    raise RuntimeError(f"titleset {titleset}, level {level + 1}: no layout keeps the rules, the last: {reason}")
 
 
 def write_text(path, text):
