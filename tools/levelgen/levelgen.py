@@ -66,17 +66,17 @@ class Rng:
 # What a titleset looks like and how hard it gets from its first level to
 # its tenth: the grid sizes, the enemies, the listed items, the time limit.
 TITLESETS = {
-    1: dict(style="reef", size=((11, 9), (27, 19)), enemies=(1, 7), jelly_from=4, angler_from=7,
+    1: dict(style="reef", size=((11, 9), (27, 19)), enemies=(1, 8), jelly_from=4, angler_from=7,
             items=(0, 5), time_from=3, seconds_per_point=1.6, attacks=(1, 4), teleport_from=5,
             border=(("R", 3), ("B", 1)), walls=(("R", 3), ("B", 2)), decor="K", decor_max=8),
-    2: dict(style="caves", size=((11, 9), (29, 21)), enemies=(1, 8), jelly_from=4, angler_from=7,
+    2: dict(style="caves", size=((11, 9), (29, 21)), enemies=(1, 9), jelly_from=4, angler_from=7,
             items=(0, 5), time_from=3, seconds_per_point=1.5, attacks=(1, 4), teleport_from=4,
             border=(("R", 2), ("O", 1), ("C", 1)), walls=(("C", 4), ("O", 2), ("F", 2), ("R", 1)),
             decor="A", decor_max=8),
     3: dict(style="maze", size=((11, 9), (29, 21)), enemies=(2, 9), jelly_from=3, angler_from=6,
             items=(1, 6), time_from=2, seconds_per_point=1.5, attacks=(1, 5), teleport_from=3,
             border=(("R", 2), ("B", 1)), walls=(("M", 2), ("B", 2), ("R", 1)), decor="W", decor_max=8),
-    4: dict(style="islands", size=((11, 9), (29, 21)), enemies=(2, 9), jelly_from=3, angler_from=6,
+    4: dict(style="islands", size=((11, 9), (29, 21)), enemies=(2, 10), jelly_from=3, angler_from=6,
             items=(1, 6), time_from=2, seconds_per_point=1.4, attacks=(1, 5), teleport_from=4,
             border=(("P", 3), ("A", 1)), walls=(("P", 3), ("B", 2), ("R", 2)), decor="A", decor_max=10),
     5: dict(style="halls", size=((13, 9), (31, 21)), enemies=(2, 10), jelly_from=3, angler_from=5,
