@@ -83,7 +83,7 @@ TITLESETS = {
             items=(1, 6), time_from=1, seconds_per_point=1.3, attacks=(1, 5), teleport_from=0,
             border=(("X", 3), ("R", 1)), walls=(("X", 4), ("R", 1)), decor="I", decor_max=8),
     6: dict(style="mix", size=((13, 11), (31, 23)), enemies=(3, 12), jelly_from=1, angler_from=3,
-            items=(2, 7), time_from=0, seconds_per_point=1.1, attacks=(1, 4), teleport_from=2,
+            items=(2, 7), time_from=0, seconds_per_point=1.1, attacks=(2, 5), teleport_from=2,
             border=(("R", 2), ("L", 2)), walls=(("L", 5), ("R", 1)), decor="VE", decor_max=8),
 }
 
@@ -260,7 +260,7 @@ def layout_halls(grid, rng):
     while y < grid.h - 2:
         for x in range(1, grid.w - 1):
             grid.wall[y][x] = True
-        doors = rng.between(2, 3)
+        doors = rng.between(3, 4)
         slots = list(range(2, grid.w - 2))
         rng.shuffle(slots)
         for x in slots[:doors]:
