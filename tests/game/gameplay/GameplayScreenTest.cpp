@@ -2,6 +2,7 @@
 // and without the rotating camera, the pause and the menu, the time limit,
 // death, respawn and the end of the level, and what stands still when.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,76 @@ TEST_F(GameplayScreenTest, EffectsIndicatorsAndItemsAge)
     expectTurn(time, now + 2.54f * 2.0f);
     expectTurn(attack, 2.0f * now);
     EXPECT_EQ(level.GetCell(3, 5).Item->Entity->Orientation.y, pointTurn.y);
+}
+
+TEST_F(GameplayScreenTest, TheSpeedSoundStopsWithPlay)
+{
+    struct CASE {
+        const char* name;
+        // Ends play for a while; gives the return of the frame after it.
+        std::function<ScreenCommand()> stop;
+        // Play going on again.
+        std::function<void()> resume;
+        ScreenCommand result;
+        bool resumes;
+    };
+    const auto frames = [this](int count) {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    };
+    const CASE cases[] = {
+        {"pause", [this] { Key('P'); return Frame(); }, [this] { Key('P'); }, SCREEN_CONTINUE, true},
+        {"menu", [this] { Key(VK_ESCAPE); return Frame(); }, [] {}, SCREEN_BACK, true},
+        {"paused menu",
+         [this] {
+             Key('P');
+             Key(VK_ESCAPE);
+             Frame();
+             // Back from the menu, still paused.
+             return Frame();
+         },
+         [this] { Key(VK_PAUSE); }, SCREEN_CONTINUE, true},
+        {"death",
+         [this] {
+             AddEnemy(L"Rock", Level().HeroStartX, Level().HeroStartY, DIRECTION_NONE);
+             return Frame();
+         },
+         [&] { frames(64); }, SCREEN_CONTINUE, false},
+        {"time out",
+         [this] {
+             Level().PowerUpTime = 0.01f;
+             return Frame();
+         },
+         [] {}, SCREEN_CONTINUE, false},
+        {"replaced",
+         [this] {
+             Level().EnterPowerUp(ITEM_ATTACK);
+             return Frame();
+         },
+         [] {}, SCREEN_CONTINUE, false},
+        {"won",
+         [this] {
+             Level().PointsCollected = Level().PointsTotal;
+             return Frame();
+         },
+         [] {}, SCREEN_LEVEL_WON, false},
+    };
+    for (const CASE& c : cases) {
+        Play(ROOM).EnterPowerUp(ITEM_SPEED);
+        Frame();
+        ASSERT_TRUE(IsPlaying(L"Sound_Rakieta")) << c.name;
+        EXPECT_EQ(c.stop(), c.result) << c.name;
+        EXPECT_FALSE(IsPlaying(L"Sound_Rakieta")) << c.name;
+        c.resume();
+        frames(2);
+        EXPECT_EQ(IsPlaying(L"Sound_Rakieta"), c.resumes) << c.name;
+    }
+
+    // Leaving the level stops it.
+    Play(ROOM).EnterPowerUp(ITEM_SPEED);
+    ASSERT_TRUE(IsPlaying(L"Sound_Rakieta"));
+    m_Screen.reset();
+    EXPECT_FALSE(IsPlaying(L"Sound_Rakieta"));
 }
 
 } // namespace
