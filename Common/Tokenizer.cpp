@@ -13,7 +13,7 @@ namespace {
 
 // The same for every tokenizer; quotes, plus, minus, slash and underscore begin
 // other tokens.
-const wchar_t SYMBOLS[] = L"!#$%&()*,.:;<=>?@[\\]^`{|}~";
+constexpr wchar_t SYMBOLS[] = L"!#$%&()*,.:;<=>?@[\\]^`{|}~";
 
 struct SYMBOL_TABLE {
     bool IsSymbol[128] = {};

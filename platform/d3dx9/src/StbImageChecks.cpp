@@ -42,10 +42,19 @@ bool IsRestart(BYTE marker)
     return marker >= 0xD0 && marker <= 0xD7;
 }
 
+// Bit i: DC table i has been read; bit 4 + i: AC table i.
+constexpr unsigned AC_TABLES = 4;
+
+// As stb_image reads the file: 0 past its end.
+BYTE ByteAt(const BYTE* data, std::size_t size, std::size_t pos)
+{
+    return pos < size ? data[pos] : 0;
+}
+
 // The DHT segment whose length field starts at pos: stb_image reads tables
 // while the length has bytes left, each a class and index byte, 16 code counts
-// and as many symbols as the counts add up to.
-bool DhtSegmentIsSound(const BYTE* data, std::size_t size, std::size_t pos)
+// and as many symbols as the counts add up to. Marks the tables it defines.
+bool DhtSegmentIsSound(const BYTE* data, std::size_t size, std::size_t pos, unsigned& defined)
 {
     if (size - pos < 2)
         return false;
@@ -61,7 +70,35 @@ bool DhtSegmentIsSound(const BYTE* data, std::size_t size, std::size_t pos)
             codes += data[table + i];
         if (codes > 256 || codes > end - table - 17)
             return false;
+        const unsigned tableClass = data[table] >> 4, index = data[table] & 15;
+        if (tableClass <= 1 && index < AC_TABLES)
+            defined |= 1u << (tableClass * AC_TABLES + index);
         table += 17 + codes;
+    }
+    return true;
+}
+
+// The SOS segment whose length field starts at pos. stb_image does not clear
+// its tables before it reads a file, and decodes a scan with whatever the
+// tables it names hold: each must have been read from a DHT segment before
+// it. A baseline scan decodes with the DC and the AC table of every
+// component, a progressive one with the DC tables in a first DC scan, the AC
+// tables in an AC scan and none in a DC refinement.
+bool ScanTablesAreDefined(const BYTE* data, std::size_t size, std::size_t pos, bool progressive, unsigned defined)
+{
+    const std::size_t count = ByteAt(data, size, pos + 2);
+    const std::size_t spectrum = pos + 3 + 2 * count;
+    const bool dcScan = ByteAt(data, size, spectrum) == 0;
+    const bool refinement = ByteAt(data, size, spectrum + 2) >> 4 != 0;
+    const bool needsDc = !progressive || (dcScan && !refinement);
+    const bool needsAc = !progressive || !dcScan;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned tables = ByteAt(data, size, pos + 4 + 2 * i);
+        const unsigned dc = tables >> 4, ac = tables & 15;
+        if (dc >= AC_TABLES || ac >= AC_TABLES)
+            return false;
+        if ((needsDc && (defined & 1u << dc) == 0) || (needsAc && (defined & 1u << (AC_TABLES + ac)) == 0))
+            return false;
     }
     return true;
 }
@@ -137,6 +174,8 @@ bool JpegTablesAreSound(const BYTE* data, std::size_t size)
     // stb_image skips bytes between segments and, after a scan, the
     // entropy-coded data up to the next marker.
     std::size_t pos = 0;
+    unsigned defined = 0;
+    bool progressive = false;
     while (pos + 1 < size) {
         if (data[pos] != 0xFF || data[pos + 1] == 0xFF) {
             ++pos;
@@ -146,10 +185,14 @@ bool JpegTablesAreSound(const BYTE* data, std::size_t size)
         pos += 2;
         if (marker == 0xD8 || marker == 0x01 || IsRestart(marker))
             continue;
-        if (marker == 0xC4 && !DhtSegmentIsSound(data, size, pos))
+        if (marker == 0xC4 && !DhtSegmentIsSound(data, size, pos, defined))
             return false;
         if (marker == 0xD9 || pos + 2 > size)
             return true;
+        if (marker >= 0xC0 && marker <= 0xC2)
+            progressive = marker == 0xC2;
+        if (marker == 0xDA && !ScanTablesAreDefined(data, size, pos, progressive, defined))
+            return false;
         pos += Read16BE(data + pos);
         if (marker == 0xDA) {
             while (pos + 1 < size && !(data[pos] == 0xFF && data[pos + 1] != 0x00 && !IsRestart(data[pos + 1])))

@@ -1,5 +1,6 @@
 // Crafted files that stb_image would mishandle: Huffman tables it would build
-// past their arrays, and headers declaring pixels that no data backs.
+// past their arrays, scans decoding with tables no segment defined, and
+// headers declaring pixels that no data backs.
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,50 @@ TEST(StbImageChecks, JpegTablesAreFoundAsTheDecoderWalksTheFile)
         EXPECT_FALSE(d3dx::JpegTablesAreSound(file.data(), file.size()));
         EXPECT_EQ(Read(file, false), D3DXERR_INVALIDDATA);
     }
+}
+
+// The decoder does not clear its tables before a file: a scan may decode only
+// with tables a DHT segment defined before it, those its kind of scan reads.
+// Run under ASan, a scan that slipped through would index far outside
+// stb_image's arrays with the garbage of an undefined table.
+TEST(StbImageChecks, ScansDecodeOnlyWithTablesDefinedBeforeThem)
+{
+    const Bytes dc0 = HuffmanTable(0x00, {0, 1}, 1);
+    const Bytes ac1 = HuffmanTable(0x11, {0, 1}, 1);
+    const auto file = [&](BYTE frame, BYTE tables, BYTE start, BYTE approximation) {
+        return Concat({JpegWithDht(2 + 2 * 18, Concat({dc0, ac1})), Bytes{0xFF, frame, 0x00, 0x02},
+                       Bytes{0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, tables, start, 0x3F, approximation},
+                       Bytes{0x12, 0x34, 0xFF, 0xD9}});
+    };
+    struct SCAN_CASE {
+        const char* name;
+        Bytes file;
+        bool sound;
+    };
+    const SCAN_CASE cases[] = {
+        {"baseline with both tables defined", file(0xC0, 0x01, 0, 0), true},
+        {"baseline with an undefined AC table", file(0xC0, 0x00, 0, 0), false},
+        {"baseline with an undefined DC table", file(0xC1, 0x11, 0, 0), false},
+        {"a table index beyond 3", file(0xC0, 0x04, 0, 0), false},
+        {"first progressive DC scan without AC tables", file(0xC2, 0x00, 0, 0), true},
+        {"first progressive DC scan with an undefined DC table", file(0xC2, 0x21, 0, 0), false},
+        {"progressive DC refinement reads no table", file(0xC2, 0x33, 0, 0x10), true},
+        {"progressive AC scan with its table defined", file(0xC2, 0x31, 1, 0), true},
+        {"progressive AC scan with an undefined AC table", file(0xC2, 0x00, 1, 0), false},
+        // A table defined only after the scan does not count for it.
+        {"table after the scan",
+         Concat({Bytes{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x02, 0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0, 0x3F, 0},
+                 JpegWithDht(2 + 18, dc0)}),
+         false},
+    };
+    for (const SCAN_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(d3dx::JpegTablesAreSound(c.file.data(), c.file.size()), c.sound);
+        if (!c.sound)
+            EXPECT_EQ(Read(c.file, false), D3DXERR_INVALIDDATA);
+    }
+    const Bytes jpeg = EncodeJpeg(Pattern(16, 16), 16, 16);
+    EXPECT_TRUE(d3dx::JpegTablesAreSound(jpeg.data(), jpeg.size()));
 }
 
 // Sides up to the limit with no pixel data behind them are refused before the

@@ -1,0 +1,18 @@
+// A sea-floor description block of a titleset.
+#include <cstdint>
+#include <string>
+
+#include "Common/Tokenizer.hpp"
+#include "game/engine/GROUND_DESC.hpp"
+#include "tests/fuzz/FuzzSupport.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::Read([&] {
+        common::Tokenizer tokenizer(fuzz::DecodeText(data, size), 0);
+        tokenizer.Next();
+        GROUND_DESC desc;
+        desc.Parse(tokenizer);
+    });
+    return 0;
+}

@@ -1,0 +1,18 @@
+// One particle description block, as a titleset's screen particles are read.
+#include <cstdint>
+#include <string>
+
+#include "Common/Tokenizer.hpp"
+#include "game/engine/PARTICLE_DESC.hpp"
+#include "tests/fuzz/FuzzSupport.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::Read([&] {
+        common::Tokenizer tokenizer(fuzz::DecodeText(data, size), 0);
+        tokenizer.Next();
+        PARTICLE_DESC desc;
+        desc.Parse(tokenizer);
+    });
+    return 0;
+}

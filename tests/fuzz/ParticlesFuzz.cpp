@@ -1,0 +1,14 @@
+// The particle descriptions file.
+#include <cstdint>
+
+#include "game/engine/ParticleDescCollection.hpp"
+#include "tests/fuzz/FuzzSupport.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::Read([&] {
+        ParticleDescCollection collection;
+        collection.Load(fuzz::DecodeText(data, size));
+    });
+    return 0;
+}
