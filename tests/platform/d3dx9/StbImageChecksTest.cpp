@@ -216,8 +216,9 @@ TEST(StbImageChecks, ScansDecodeOnlyWithTablesDefinedBeforeThem)
     for (const SCAN_CASE& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(d3dx::JpegTablesAreSound(c.file.data(), c.file.size()), c.sound);
-        if (!c.sound)
+        if (!c.sound) {
             EXPECT_EQ(Read(c.file, false), D3DXERR_INVALIDDATA);
+        }
     }
     const Bytes jpeg = EncodeJpeg(Pattern(16, 16), 16, 16);
     EXPECT_TRUE(d3dx::JpegTablesAreSound(jpeg.data(), jpeg.size()));
