@@ -10,6 +10,7 @@
 #include "game/gfx2d/Canvas.hpp"
 #include "game/gfx2d/ComplexFrame.hpp"
 #include "game/gui/GuiSystem.hpp"
+#include "game/gui/PanelDrawing.hpp"
 
 namespace {
 
@@ -21,11 +22,6 @@ constexpr unsigned long TEXT_LEFT = 0x120;
 constexpr unsigned long TEXT_CENTER = 0x121;
 constexpr unsigned long TEXT_RIGHT = 0x122;
 constexpr unsigned long TEXT_CENTER_MIDDLE = 0x125;
-
-void DrawLine(gfx2d::Canvas& canvas, const common::RECTF& rect, unsigned long format, const std::wstring& text)
-{
-    canvas.DrawText_(rect, format, text.c_str(), static_cast<unsigned int>(text.size()));
-}
 
 // The index of the control among the buttons, or the count when it is none of them.
 std::uint32_t PositionOf(const std::vector<GuiControl*>& buttons, const GuiControl* control)
@@ -165,13 +161,12 @@ std::uint32_t HighScoresScreen::GetRowColor(std::size_t row) const
 
 void HighScoresScreen::DrawButton(const GuiControl* button, bool chosen)
 {
-    const std::uint32_t state = (button->Pressed || chosen) ? 1 : (button->Hovered ? 2 : 0);
-    gfx2d::g_Canvas->DrawRect(button->Rect, gfx2d::FRAME_COMPLEX + state);
+    panel::DrawButton(*gfx2d::g_Canvas, *button, chosen);
 }
 
 void HighScoresScreen::DrawCaption(const GuiControl* button, const std::wstring& caption)
 {
-    DrawLine(*gfx2d::g_Canvas, button->Rect, TEXT_CENTER_MIDDLE, caption);
+    panel::DrawPanelText(*gfx2d::g_Canvas, button->Rect, TEXT_CENTER_MIDDLE, caption);
 }
 
 void HighScoresScreen::Draw2D()
@@ -184,17 +179,17 @@ void HighScoresScreen::Draw2D()
     canvas.SetFont(m_Font);
     const common::VEC2 header = GUI_HighScores_HeaderCenterTop;
     canvas.SetColor(BLACK);
-    DrawLine(canvas, {header.x - 100, header.y, header.x + 100, header.y + 100}, TEXT_CENTER, m_Title);
+    panel::DrawPanelText(canvas, {header.x - 100, header.y, header.x + 100, header.y + 100}, TEXT_CENTER, m_Title);
 
     float y = GUI_HighScores_TableTop;
     const float col1 = GUI_HighScores_Col1X, col2 = GUI_HighScores_Col2X;
     const float col3 = GUI_HighScores_Col3X, col4 = GUI_HighScores_Col4X;
     for (std::size_t i = 0; i < m_PlaceTexts.size(); ++i) {
         canvas.SetColor(GetRowColor(i));
-        DrawLine(canvas, {col1 - 100, y, col1, y + 100}, TEXT_RIGHT, m_PlaceTexts[i]);
-        DrawLine(canvas, {col2, y, col2 + 100, y + 100}, TEXT_LEFT, m_NameTexts[i]);
-        DrawLine(canvas, {col3 - 100, y, col3 + 100, y + 100}, TEXT_CENTER, m_ScoreTexts[i]);
-        DrawLine(canvas, {col4, y, col4 + 100, y + 100}, TEXT_LEFT, m_DateTexts[i]);
+        panel::DrawPanelText(canvas, {col1 - 100, y, col1, y + 100}, TEXT_RIGHT, m_PlaceTexts[i]);
+        panel::DrawPanelText(canvas, {col2, y, col2 + 100, y + 100}, TEXT_LEFT, m_NameTexts[i]);
+        panel::DrawPanelText(canvas, {col3 - 100, y, col3 + 100, y + 100}, TEXT_CENTER, m_ScoreTexts[i]);
+        panel::DrawPanelText(canvas, {col4, y, col4 + 100, y + 100}, TEXT_LEFT, m_DateTexts[i]);
         y += GUI_HighScores_ColCY;
     }
 

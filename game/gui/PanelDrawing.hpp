@@ -1,5 +1,5 @@
-// Drawing shared by the small panel screens (credits, controls, exit query,
-// victory): their buttons in the state they are in, and their texts.
+// Drawing shared by the menu screens: their buttons in the state they are in,
+// and their texts.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +20,11 @@ inline constexpr unsigned long TEXT_LEFT = DT_LEFT | DT_NOCLIP;
 // A caption centred on its button.
 inline constexpr unsigned long TEXT_CAPTION = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
 
-// The button frame of the current sprite: pressed, else hovered, else plain.
-inline void DrawButton(gfx2d::Canvas& canvas, const GuiControl& button)
+// The button frame of the current sprite: pressed (or the chosen one of a
+// group), else hovered, else plain.
+inline void DrawButton(gfx2d::Canvas& canvas, const GuiControl& button, bool chosen = false)
 {
-    const std::uint32_t state = button.Pressed ? 1 : (button.Hovered ? 2 : 0);
+    const std::uint32_t state = (button.Pressed || chosen) ? 1 : (button.Hovered ? 2 : 0);
     canvas.DrawRect(button.Rect, gfx2d::FRAME_COMPLEX + state);
 }
 

@@ -16,6 +16,7 @@
 #include "game/gfx2d/Canvas.hpp"
 #include "game/gfx2d/ComplexFrame.hpp"
 #include "game/gui/GuiSystem.hpp"
+#include "game/gui/PanelDrawing.hpp"
 
 namespace {
 
@@ -29,11 +30,6 @@ constexpr unsigned long TEXT_LEFT_CLIPPED = 0x20;
 constexpr unsigned long TEXT_LEFT_MIDDLE = 0x124;
 constexpr unsigned long TEXT_CENTER_MIDDLE = 0x125;
 constexpr unsigned long TEXT_CENTER_BOTTOM = 0x129;
-
-void DrawLine(gfx2d::Canvas& canvas, const common::RECTF& rect, unsigned long format, const std::wstring& text)
-{
-    canvas.DrawText_(rect, format, text.c_str(), static_cast<unsigned int>(text.size()));
-}
 
 void Beep()
 {
@@ -308,24 +304,24 @@ void ProfileScreen::Draw2D()
     canvas.SetFont(m_Font);
     canvas.SetColor(GUI_TextColor);
     const float width = frame::Get2DWidth();
-    DrawLine(canvas, {0.0f, GUI_Profile_HeaderTop, width, GUI_Profile_HeaderTop + 100.0f}, TEXT_CENTER_TOP,
+    panel::DrawPanelText(canvas, {0.0f, GUI_Profile_HeaderTop, width, GUI_Profile_HeaderTop + 100.0f}, TEXT_CENTER_TOP,
              m_HeaderText);
     const common::RECTF& edit = m_EditBox->Rect;
-    DrawLine(canvas, {edit.left + GUI_Profile_EditPadding, edit.top, edit.right, edit.bottom}, TEXT_LEFT_MIDDLE,
+    panel::DrawPanelText(canvas, {edit.left + GUI_Profile_EditPadding, edit.top, edit.right, edit.bottom}, TEXT_LEFT_MIDDLE,
              m_Focus == FOCUS_EDIT ? m_TypedName + L"|" : m_TypedName);
     // Only the rows the box holds, each cut to the box's width.
     for (std::uint32_t i = m_FirstRow; i < end; ++i) {
         const float top = list.top + p + static_cast<float>(i - m_FirstRow) * h;
-        DrawLine(canvas, {list.left + p, top, list.right - p, top + h}, TEXT_LEFT_CLIPPED, m_Profiles[i]);
+        panel::DrawPanelText(canvas, {list.left + p, top, list.right - p, top + h}, TEXT_LEFT_CLIPPED, m_Profiles[i]);
     }
     if (!m_Notice.empty()) {
         canvas.SetColor(GUI_HighlightTextColor);
-        DrawLine(canvas, {0.0f, GUI_Profile_HeaderTop, width, edit.top - GUI_Profile_ControlSpace / 2.0f},
+        panel::DrawPanelText(canvas, {0.0f, GUI_Profile_HeaderTop, width, edit.top - GUI_Profile_ControlSpace / 2.0f},
                  TEXT_CENTER_BOTTOM, m_Notice);
     }
 
     canvas.SetColor(GUI_ButtonTextColor);
     const std::wstring* const captions[] = {&m_CreateText, &m_SelectText, &m_DeleteText, &m_ExitText};
     for (std::size_t i = 0; i < 4; ++i)
-        DrawLine(canvas, buttons[i]->Rect, TEXT_CENTER_MIDDLE, *captions[i]);
+        panel::DrawPanelText(canvas, buttons[i]->Rect, TEXT_CENTER_MIDDLE, *captions[i]);
 }
