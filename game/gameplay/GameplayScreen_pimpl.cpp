@@ -19,7 +19,7 @@
 #include "game/gameplay/FormatTime.hpp"
 #include "game/gameplay/HeroUnit.hpp"
 #include "game/gameplay/ITEM_DATA.hpp"
-#include "game/gameplay/LEVEL_DESC.hpp"
+#include "game/gameplay/LEVEL_FILE.hpp"
 #include "game/gameplay/LevelFiles.hpp"
 #include "game/gameplay/MAP_DESC.hpp"
 #include "game/gameplay/OBSTACLE_DEF.hpp"
@@ -134,7 +134,7 @@ void GameplayScreen_pimpl::LoadLevel()
     FrozenMaterial.reset(Material::CreateBlended(L"Tex_Frozen", true, true, BLEND_ADD));
     FrozenMesh = LockMesh(L"Msh_Frozen");
 
-    LEVEL_DESC level;
+    LEVEL_FILE level;
     level.Load(GetLevelFileName(TitlesetIndex, LevelIndex), &EnemyTypes);
     Width = level.Width;
     Height = level.Height;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Common/MathTypes.hpp"
@@ -19,6 +20,7 @@
 #include "game/gameplay/EnemyTypeCollection.hpp"
 #include "game/gameplay/HUD_DATA.hpp"
 #include "game/gameplay/ItemType.hpp"
+#include "game/gameplay/LEVEL_RESULT.hpp"
 #include "game/gameplay/VectorSmoother.hpp"
 
 class Entity;
@@ -160,6 +162,15 @@ public:
     void DrawHud();
     void DrawHudTexts();
     void DrawFloatingIndicators();
+
+    // The level result and the next level.
+    LEVEL_RESULT GetLevelResult() const;
+    // The level after this one: the next of the titleset, else the first of
+    // the next titleset, else the g_InvalidIndex pair.
+    std::pair<std::uint32_t, std::uint32_t> GetNextLevel() const;
+    // "Titleset#\Level##.dat" and ".map", numbered from 1.
+    static std::wstring GetLevelFileName(std::uint32_t titleset, std::uint32_t level);
+    static std::wstring GetMapFileName(std::uint32_t titleset, std::uint32_t level);
 
     std::uint32_t TitlesetIndex;
     std::uint32_t LevelIndex;

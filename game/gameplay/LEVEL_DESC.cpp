@@ -1,91 +1,74 @@
 #include "game/gameplay/LEVEL_DESC.hpp"
 
+#include <algorithm>
+
 #include "Common/Error.hpp"
+#include "Common/Formatter.hpp"
+#include "Common/Log.hpp"
 #include "Common/Tokenizer.hpp"
-#include "game/gameplay/EnemyTypeCollection.hpp"
-#include "game/gameplay/ItemType.hpp"
+#include "game/app/I18n.hpp"
+#include "game/gameplay/FormatTime.hpp"
+#include "game/gameplay/GameplayScreen_pimpl.hpp"
 #include "game/res/DefinitionReader.hpp"
 #include "game/vfs/VfsOperations.hpp"
 
 namespace {
 
-const wchar_t* const SOURCE = L"LEVEL_DESC";
-
-void ReadKey(common::Tokenizer& tokenizer, const wchar_t* key)
+std::uint32_t ReadValue(common::Tokenizer& tokenizer, const wchar_t* key)
 {
     tokenizer.ExpectIdentifier(key);
     tokenizer.Next();
     res::ReadSymbol(tokenizer, L'=');
+    return res::ReadUnsigned(tokenizer);
 }
 
-std::uint32_t ReadMapSize(common::Tokenizer& tokenizer, const wchar_t* key)
+void ReadBlockStart(common::Tokenizer& tokenizer, const wchar_t* key)
 {
-    ReadKey(tokenizer, key);
-    tokenizer.Expect(common::TOKEN_INTEGER);
-    const std::uint32_t size = tokenizer.GetUnsigned();
-    if (size == 0 || size > MAX_MAP_SIZE)
-        tokenizer.ThrowError(std::wstring(key) + L" must be from 1 to 128.");
+    tokenizer.ExpectIdentifier(key);
     tokenizer.Next();
-    return size;
-}
-
-// The kinds a level may list; the map places points and attacks, the game
-// adds the artifact.
-std::uint32_t ReadItemType(common::Tokenizer& tokenizer)
-{
-    tokenizer.Expect(common::TOKEN_IDENTIFIER);
-    static const struct {
-        const wchar_t* Name;
-        ItemType Type;
-    } ALLOWED[] = {{L"ExtraPoint", ITEM_EXTRA_POINT}, {L"Shield", ITEM_SHIELD}, {L"Speed", ITEM_SPEED},
-                   {L"Time", ITEM_TIME},              {L"Freeze", ITEM_FREEZE}, {L"Life", ITEM_LIFE}};
-    for (const auto& allowed : ALLOWED) {
-        if (tokenizer.GetString() == allowed.Name) {
-            tokenizer.Next();
-            return allowed.Type;
-        }
-    }
-    tokenizer.ThrowError(L"Unknown or unallowed item type.");
+    res::ReadSymbol(tokenizer, L'{');
 }
 
 } // namespace
 
-void LEVEL_DESC::Parse(common::Tokenizer& tokenizer, EnemyTypeCollection* enemyTypes)
+LEVEL_DESC ReadLevelDescription(std::uint32_t titleset, std::uint32_t level)
 {
-    *this = LEVEL_DESC();
-    Width = ReadMapSize(tokenizer, L"Width");
-    Height = ReadMapSize(tokenizer, L"Height");
-    ReadKey(tokenizer, L"Time");
-    Time = res::ReadUnsigned(tokenizer);
+    LEVEL_DESC desc;
+    const std::wstring map = VFS_ReadWholeFile(g_Vfs, GameplayScreen_pimpl::GetMapFileName(titleset, level));
+    desc.Points = static_cast<std::uint32_t>(std::count(map.begin(), map.end(), L'.'));
 
-    tokenizer.ExpectIdentifier(L"Items");
+    common::Tokenizer tokenizer(VFS_ReadWholeFile(g_Vfs, GameplayScreen_pimpl::GetLevelFileName(titleset, level)), 0);
     tokenizer.Next();
-    res::ReadSymbol(tokenizer, L'{');
-    while (!tokenizer.IsSymbol(L'}'))
-        Items.push_back(ReadItemType(tokenizer));
-    tokenizer.Next();
-
-    tokenizer.ExpectIdentifier(L"Enemies");
-    tokenizer.Next();
-    res::ReadSymbol(tokenizer, L'{');
+    desc.Width = ReadValue(tokenizer, L"Width");
+    desc.Height = ReadValue(tokenizer, L"Height");
+    desc.Time = ReadValue(tokenizer, L"Time");
+    // The menus show no items; only the end of the list matters. A list left
+    // open fails at the end of the text.
+    ReadBlockStart(tokenizer, L"Items");
     while (!tokenizer.IsSymbol(L'}')) {
-        const std::wstring name = res::ReadString(tokenizer);
-        EnemyNames.push_back(name);
-        if (enemyTypes != nullptr && enemyTypes->Find(name) == nullptr)
-            enemyTypes->Add(name);
+        if (tokenizer.GetKind() == common::TOKEN_END_OF_DATA)
+            tokenizer.ExpectSymbol(L'}');
+        tokenizer.Next();
     }
-    // The closing brace is the last element; nothing after it is read.
+    tokenizer.Next();
+    ReadBlockStart(tokenizer, L"Enemies");
+    while (!tokenizer.IsSymbol(L'}')) {
+        res::ReadString(tokenizer);
+        ++desc.Enemies;
+    }
+    return desc;
 }
 
-void LEVEL_DESC::Load(const std::wstring& fileName, EnemyTypeCollection* enemyTypes)
+std::wstring FormatLevelDescription(std::uint32_t titleset, std::uint32_t level)
 {
     try {
-        const std::wstring text = VFS_ReadWholeFile(g_Vfs, fileName);
-        common::Tokenizer tokenizer(text, 0);
-        tokenizer.Next();
-        Parse(tokenizer, enemyTypes);
-    } catch (common::Error& e) {
-        e.AddLine(L"Error loading level description from file: " + fileName, SOURCE, __LINE__);
-        throw;
+        const LEVEL_DESC desc = ReadLevelDescription(titleset, level);
+        const std::wstring time = FormatTime(desc.Time);
+        return (common::Formatter(I18n::Instance().MustGet(L"LevelDescFormat")) % desc.Width % desc.Height %
+                desc.Points % desc.Enemies % time)
+            .str();
+    } catch (const common::Error& e) {
+        LogError(e);
+        return L"ERROR (check log)";
     }
 }

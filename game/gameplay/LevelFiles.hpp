@@ -1,5 +1,6 @@
 // The names of a level's three files in the game data; titleset and level
-// numbers from 0.
+// numbers from 0. The level file's and the map's names are
+// GameplayScreen_pimpl::GetLevelFileName and GetMapFileName, in LevelFiles.cpp.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,3 @@
 
 // "Titleset#\Titleset.dat".
 std::wstring GetTitlesetFileName(std::uint32_t titleset);
-// "Titleset#\Level##.dat".
-std::wstring GetLevelFileName(std::uint32_t titleset, std::uint32_t level);
-// "Titleset#\Level##.map".
-std::wstring GetMapFileName(std::uint32_t titleset, std::uint32_t level);

@@ -5,7 +5,7 @@
 #include "Common/Error.hpp"
 #include "Common/Formatter.hpp"
 #include "game/gameplay/ItemType.hpp"
-#include "game/gameplay/LEVEL_DESC.hpp"
+#include "game/gameplay/LEVEL_FILE.hpp"
 #include "game/vfs/VfsOperations.hpp"
 
 namespace {

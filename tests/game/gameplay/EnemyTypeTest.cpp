@@ -8,7 +8,7 @@
 #include "Common/Tokenizer.hpp"
 #include "game/gameplay/EnemyTypeCollection.hpp"
 #include "game/gameplay/EnemyTypeDefCollection.hpp"
-#include "game/gameplay/LEVEL_DESC.hpp"
+#include "game/gameplay/LEVEL_FILE.hpp"
 #include "tests/game/ErrorMessages.hpp"
 #include "tests/game/gameplay/GameplayFixture.hpp"
 
@@ -38,9 +38,9 @@ protected:
         GameplayFixture::TearDown();
     }
 
-    static LEVEL_DESC ReadLevel(const std::wstring& enemies, EnemyTypeCollection& types)
+    static LEVEL_FILE ReadLevel(const std::wstring& enemies, EnemyTypeCollection& types)
     {
-        LEVEL_DESC level;
+        LEVEL_FILE level;
         common::Tokenizer tokenizer(L"Width = 3 Height = 3 Time = 0 Items { } Enemies { " + enemies + L" }", 0);
         tokenizer.Next();
         level.Parse(tokenizer, &types);
@@ -51,7 +51,7 @@ protected:
 TEST_F(EnemyTypeTest, OneTypePerDistinctNameInOrder)
 {
     EnemyTypeCollection types;
-    const LEVEL_DESC level = ReadLevel(L"\"Eel\" \"Crab\" \"Eel\" \"Eel\"", types);
+    const LEVEL_FILE level = ReadLevel(L"\"Eel\" \"Crab\" \"Eel\" \"Eel\"", types);
     EXPECT_EQ(level.EnemyNames, (std::vector<std::wstring>{L"Eel", L"Crab", L"Eel", L"Eel"}));
     ASSERT_EQ(types.GetTypes().size(), 2u);
     EXPECT_EQ(types.GetTypes()[0]->Def->Name, L"Eel");

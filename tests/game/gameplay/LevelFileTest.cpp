@@ -1,5 +1,6 @@
 // The level file: its elements in order, the Items and Enemies lists, the grid
-// limits and each fault at its token, and the file's name in a load error.
+// limits and each fault at its token, the file names, and the file's name in
+// a load error.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -7,8 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "Common/UnicodeFile.hpp"
+#include "game/gameplay/GameplayScreen_pimpl.hpp"
 #include "game/gameplay/ItemType.hpp"
-#include "game/gameplay/LEVEL_DESC.hpp"
+#include "game/gameplay/LEVEL_FILE.hpp"
 #include "game/gameplay/LevelFiles.hpp"
 #include "game/vfs/VFS_Dir.hpp"
 #include "game/vfs/VfsOperations.hpp"
@@ -18,18 +20,18 @@
 
 namespace {
 
-LEVEL_DESC Parse(const std::wstring& text)
+LEVEL_FILE Parse(const std::wstring& text)
 {
-    LEVEL_DESC desc;
+    LEVEL_FILE desc;
     common::Tokenizer tokenizer(text, 0);
     tokenizer.Next();
     desc.Parse(tokenizer, nullptr);
     return desc;
 }
 
-TEST(LevelDescTest, ReadsEveryElementAndIgnoresWhatFollows)
+TEST(LevelFileTest, ReadsEveryElementAndIgnoresWhatFollows)
 {
-    const LEVEL_DESC desc = Parse(L"Width = 7\nHeight = 0x5\nTime = 120\n"
+    const LEVEL_FILE desc = Parse(L"Width = 7\nHeight = 0x5\nTime = 120\n"
                                   L"Items { Shield ExtraPoint Life Shield Speed Time Freeze }\n"
                                   L"Enemies { \"Crab\" \"Crab\" \"Eel\" } whatever \"unclosed");
     EXPECT_EQ(desc.Width, 7u);
@@ -39,7 +41,7 @@ TEST(LevelDescTest, ReadsEveryElementAndIgnoresWhatFollows)
                                                       ITEM_SPEED, ITEM_TIME, ITEM_FREEZE}));
     EXPECT_EQ(desc.EnemyNames, (std::vector<std::wstring>{L"Crab", L"Crab", L"Eel"}));
 
-    const LEVEL_DESC empty = Parse(L"Width = 1 Height = 128 Time = 0 Items { } Enemies { }");
+    const LEVEL_FILE empty = Parse(L"Width = 1 Height = 128 Time = 0 Items { } Enemies { }");
     EXPECT_EQ(empty.Width, 1u);
     EXPECT_EQ(empty.Height, 128u);
     EXPECT_EQ(empty.Time, 0u);
@@ -47,7 +49,7 @@ TEST(LevelDescTest, ReadsEveryElementAndIgnoresWhatFollows)
     EXPECT_TRUE(empty.EnemyNames.empty());
 }
 
-TEST(LevelDescTest, EachFaultAtItsToken)
+TEST(LevelFileTest, EachFaultAtItsToken)
 {
     const std::wstring head = L"Width = 3 Height = 3 Time = 0 ";
     const std::wstring item = L"Unknown or unallowed item type.";
@@ -76,7 +78,7 @@ TEST(LevelDescTest, EachFaultAtItsToken)
     };
     for (const auto& c : cases) {
         const enginetest::PARSE_FAILURE failure =
-            enginetest::ParseFailure(c.Text, [](common::Tokenizer& t) { LEVEL_DESC().Parse(t, nullptr); });
+            enginetest::ParseFailure(c.Text, [](common::Tokenizer& t) { LEVEL_FILE().Parse(t, nullptr); });
         const std::string text(c.Text.begin(), c.Text.end());
         EXPECT_EQ(failure.Message, c.Message) << text;
         EXPECT_EQ(failure.Row, c.Row) << text;
@@ -84,11 +86,21 @@ TEST(LevelDescTest, EachFaultAtItsToken)
     }
 }
 
-TEST(LevelDescTest, FileNamesAndLoadErrorsNameTheFile)
+TEST(LevelFileTest, FileNamesAndLoadErrorsNameTheFile)
 {
     EXPECT_EQ(GetTitlesetFileName(0), L"Titleset1\\Titleset.dat");
-    EXPECT_EQ(GetLevelFileName(0, 4), L"Titleset1\\Level05.dat");
-    EXPECT_EQ(GetMapFileName(5, 9), L"Titleset6\\Level10.map");
+    EXPECT_EQ(GetTitlesetFileName(11), L"Titleset12\\Titleset.dat");
+    const struct {
+        std::uint32_t Titleset, Level;
+        const wchar_t* Base;
+    } names[] = {
+        {0, 0, L"Titleset1\\Level01"}, {0, 4, L"Titleset1\\Level05"},   {0, 8, L"Titleset1\\Level09"},
+        {5, 9, L"Titleset6\\Level10"}, {2, 41, L"Titleset3\\Level42"}, {9, 98, L"Titleset10\\Level99"},
+    };
+    for (const auto& n : names) {
+        EXPECT_EQ(GameplayScreen_pimpl::GetLevelFileName(n.Titleset, n.Level), n.Base + std::wstring(L".dat"));
+        EXPECT_EQ(GameplayScreen_pimpl::GetMapFileName(n.Titleset, n.Level), n.Base + std::wstring(L".map"));
+    }
 
     apptest::Scratch scratch;
     VFS* const previous = g_Vfs;
@@ -97,20 +109,20 @@ TEST(LevelDescTest, FileNamesAndLoadErrorsNameTheFile)
     std::filesystem::create_directories(scratch.Host() / "Titleset2");
     common::SaveUnicodeFile(scratch.Win(L"Titleset2\\Level03.dat"),
                             L"Width = 4 Height = 2 Time = 30 Items { Life } Enemies { }");
-    LEVEL_DESC desc;
-    desc.Load(GetLevelFileName(1, 2), nullptr);
+    LEVEL_FILE desc;
+    desc.Load(GameplayScreen_pimpl::GetLevelFileName(1, 2), nullptr);
     EXPECT_EQ(desc.Width, 4u);
     EXPECT_EQ(desc.Items, std::vector<std::uint32_t>{ITEM_LIFE});
 
     common::SaveUnicodeFile(scratch.Win(L"Titleset2\\Level04.dat"), L"Width = 4 Height = 2 Time = 30 Items { Point }");
     const std::vector<std::wstring> messages =
-        gametest::ErrorMessages([&] { LEVEL_DESC().Load(GetLevelFileName(1, 3), nullptr); });
+        gametest::ErrorMessages([&] { LEVEL_FILE().Load(GameplayScreen_pimpl::GetLevelFileName(1, 3), nullptr); });
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], L"Tokenizer(row=1, col=40, char=40) Unknown or unallowed item type.");
     EXPECT_EQ(messages[1], L"Error loading level description from file: Titleset2\\Level04.dat");
 
     const std::vector<std::wstring> missing =
-        gametest::ErrorMessages([&] { LEVEL_DESC().Load(GetLevelFileName(1, 4), nullptr); });
+        gametest::ErrorMessages([&] { LEVEL_FILE().Load(GameplayScreen_pimpl::GetLevelFileName(1, 4), nullptr); });
     ASSERT_FALSE(missing.empty());
     EXPECT_EQ(missing.back(), L"Error loading level description from file: Titleset2\\Level05.dat");
     g_Vfs = previous;
