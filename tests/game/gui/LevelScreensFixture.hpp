@@ -76,8 +76,9 @@ protected:
                 continue;
             }
             std::filesystem::create_directories(data / name);
+            // The shipped levels stay out: ours are written in their place.
             for (const auto& file : std::filesystem::directory_iterator(entry.path()))
-                if (file.path().extension() != ".dat" || file.path().filename() == "Titleset.dat")
+                if (file.path().filename().string().rfind("Level", 0) != 0)
                     std::filesystem::create_symlink(file.path(), data / name / file.path().filename());
         }
         for (std::uint32_t t = 0; t < TitlesetCount; ++t) {
