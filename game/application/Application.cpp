@@ -23,13 +23,18 @@
 #include "game/gameplay/Invincible.hpp"
 #include "game/gfx2d/Canvas.hpp"
 #include "game/gfx2d/SpriteRepository.hpp"
+#include "game/gui/ControlsScreen.hpp"
+#include "game/gui/CreditsScreen.hpp"
+#include "game/gui/ExitQueryScreen.hpp"
 #include "game/gui/GuiSystem.hpp"
 #include "game/gui/HighScoresScreen.hpp"
+#include "game/gui/IntroScreen.hpp"
 #include "game/gui/MenuScreen.hpp"
 #include "game/gui/NewGameScreen.hpp"
 #include "game/gui/ProfileScreen.hpp"
 #include "game/gui/SummaryScreen.hpp"
 #include "game/gui/UnlockAllLevels.hpp"
+#include "game/gui/VictoryScreen.hpp"
 #include "game/res/D3dCursor.hpp"
 #include "game/res/D3dFont.hpp"
 #include "game/res/D3dResourceFactories.hpp"
@@ -152,9 +157,9 @@ void Application::OnCreate()
         HighScores::Instance();
         LoadGameplaySettings();
 
-        m_ProfileScreen = std::make_unique<ProfileScreen>();
-        Push(m_ProfileScreen.get());
-        ShowGameCursor();
+        m_IntroScreen = std::make_unique<IntroScreen>();
+        Push(m_IntroScreen.get());
+        HideGameCursor();
     } catch (common::Error& e) {
         e.AddLine(L"void __thiscall Application::OnCreate(void)", SOURCE, __LINE__);
         throw;
@@ -164,11 +169,16 @@ void Application::OnCreate()
 void Application::OnDestroy()
 {
     m_Screens.clear();
+    m_VictoryScreen.reset();
     m_ProfileScreen.reset();
     m_HighScoresScreen.reset();
     m_SummaryScreen.reset();
+    m_ExitQueryScreen.reset();
+    m_ControlsScreen.reset();
+    m_CreditsScreen.reset();
     m_NewGameScreen.reset();
     m_GameplayScreen.reset();
+    m_IntroScreen.reset();
     m_MenuScreen.reset();
     if (m_CreditsMusic != nullptr)
         ReleaseTrack(m_CreditsMusic);

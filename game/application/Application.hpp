@@ -21,12 +21,17 @@ namespace sound {
 class Sound;
 } // namespace sound
 
+class ControlsScreen;
+class CreditsScreen;
+class ExitQueryScreen;
 class GameplayScreen;
 class HighScoresScreen;
+class IntroScreen;
 class MenuScreen;
 class NewGameScreen;
 class ProfileScreen;
 class SummaryScreen;
+class VictoryScreen;
 
 class Application : public frame::IFrameObject, public frame::IInputObject {
 public:
@@ -72,12 +77,17 @@ public:
     const std::vector<BaseScreen*>& GetScreens() const { return m_Screens; }
     // Null with an empty stack.
     BaseScreen* GetTopScreen() const { return m_Screens.empty() ? nullptr : m_Screens.back(); }
+    IntroScreen* GetIntroScreen() const { return m_IntroScreen.get(); }
     MenuScreen* GetMenuScreen() const { return m_MenuScreen.get(); }
     GameplayScreen* GetGameplayScreen() const { return m_GameplayScreen.get(); }
     NewGameScreen* GetNewGameScreen() const { return m_NewGameScreen.get(); }
+    CreditsScreen* GetCreditsScreen() const { return m_CreditsScreen.get(); }
+    ControlsScreen* GetControlsScreen() const { return m_ControlsScreen.get(); }
+    ExitQueryScreen* GetExitQueryScreen() const { return m_ExitQueryScreen.get(); }
     SummaryScreen* GetSummaryScreen() const { return m_SummaryScreen.get(); }
     HighScoresScreen* GetHighScoresScreen() const { return m_HighScoresScreen.get(); }
     ProfileScreen* GetProfileScreen() const { return m_ProfileScreen.get(); }
+    VictoryScreen* GetVictoryScreen() const { return m_VictoryScreen.get(); }
     sound::Sound* GetCurrentMusic() const { return m_CurrentMusic; }
     sound::Sound* GetCreditsMusic() const { return m_CreditsMusic; }
     bool AreResultsPending() const { return m_ResultsPending; }
@@ -100,6 +110,8 @@ private:
     void ContinueAfterLevel();
     void StartLevel(std::uint32_t titleset, std::uint32_t level);
     void OpenMenu(bool inGame);
+    // Replaces the menu by a screen of the given kind, made with inGame.
+    template <class Screen> void ReplaceMenu(std::unique_ptr<Screen>& kind);
 
     void Push(BaseScreen* screen) { m_Screens.push_back(screen); }
     void PopTop();
@@ -116,12 +128,17 @@ private:
     sound::Sound* m_CreditsMusic = nullptr;
     // Bottom first; the screens are owned by the pointers below.
     std::vector<BaseScreen*> m_Screens;
+    std::unique_ptr<IntroScreen> m_IntroScreen;
     std::unique_ptr<MenuScreen> m_MenuScreen;
     std::unique_ptr<GameplayScreen> m_GameplayScreen;
     std::unique_ptr<NewGameScreen> m_NewGameScreen;
+    std::unique_ptr<CreditsScreen> m_CreditsScreen;
+    std::unique_ptr<ControlsScreen> m_ControlsScreen;
+    std::unique_ptr<ExitQueryScreen> m_ExitQueryScreen;
     std::unique_ptr<SummaryScreen> m_SummaryScreen;
     std::unique_ptr<HighScoresScreen> m_HighScoresScreen;
     std::unique_ptr<ProfileScreen> m_ProfileScreen;
+    std::unique_ptr<VictoryScreen> m_VictoryScreen;
 };
 
 // From start-up until the framework has returned.

@@ -10,16 +10,32 @@
 #include "game/frame/Framework.hpp"
 #include "game/gameplay/GameplayScreen.hpp"
 #include "game/gameplay/GameplayScreen_pimpl.hpp"
+#include "game/gui/ControlsScreen.hpp"
+#include "game/gui/CreditsScreen.hpp"
+#include "game/gui/ExitQueryScreen.hpp"
 #include "game/gui/HighScoresScreen.hpp"
+#include "game/gui/IntroScreen.hpp"
 #include "game/gui/MenuScreen.hpp"
 #include "game/gui/NewGameScreen.hpp"
 #include "game/gui/ProfileScreen.hpp"
 #include "game/gui/SummaryScreen.hpp"
+#include "game/gui/VictoryScreen.hpp"
 
 void Application::PopTop()
 {
     if (!m_Screens.empty())
         m_Screens.pop_back();
+}
+
+template <class Screen> void Application::ReplaceMenu(std::unique_ptr<Screen>& kind)
+{
+    const bool inGame = IsInGame();
+    PopTop();
+    m_MenuScreen.reset();
+    kind.reset();
+    kind = std::make_unique<Screen>(inGame);
+    Push(kind.get());
+    ShowGameCursor();
 }
 
 void Application::FollowCommand(ScreenCommand command)
@@ -53,6 +69,16 @@ void Application::FollowCommand(ScreenCommand command)
             ShowGameCursor();
         }
         break;
+    case SCREEN_MENU_CONTROLS:
+        if (m_MenuScreen != nullptr)
+            ReplaceMenu(m_ControlsScreen);
+        break;
+    case SCREEN_MENU_CREDITS:
+        if (m_MenuScreen != nullptr) {
+            ReplaceMenu(m_CreditsScreen);
+            PlayCreditsMusic();
+        }
+        break;
     case SCREEN_MENU_EXIT:
         OnExit();
         break;
@@ -63,12 +89,30 @@ void Application::FollowCommand(ScreenCommand command)
 
 void Application::OnDone()
 {
+    if (m_IntroScreen != nullptr) {
+        PopTop();
+        m_IntroScreen.reset();
+        m_ProfileScreen = std::make_unique<ProfileScreen>();
+        Push(m_ProfileScreen.get());
+        ShowGameCursor();
+        return;
+    }
     if (m_ProfileScreen != nullptr) {
         SelectProfile(m_ProfileScreen->GetChosenName());
         PopTop();
         m_ProfileScreen.reset();
         OpenMenu(IsInGame());
         PlayMenuMusic();
+        return;
+    }
+    if (m_VictoryScreen != nullptr) {
+        const bool inGame = IsInGame();
+        PopTop();
+        m_VictoryScreen.reset();
+        m_CreditsScreen = std::make_unique<CreditsScreen>(inGame);
+        Push(m_CreditsScreen.get());
+        ShowGameCursor();
+        PlayCreditsMusic();
     }
 }
 
@@ -101,9 +145,15 @@ void Application::OnLevelEnd(bool won)
 
 void Application::OnBack()
 {
-    if (m_NewGameScreen != nullptr) {
+    if (m_NewGameScreen != nullptr || m_CreditsScreen != nullptr || m_ControlsScreen != nullptr ||
+        m_ExitQueryScreen != nullptr) {
+        if (m_CreditsScreen != nullptr)
+            StopCreditsMusic();
         PopTop();
         m_NewGameScreen.reset();
+        m_CreditsScreen.reset();
+        m_ControlsScreen.reset();
+        m_ExitQueryScreen.reset();
         OpenMenu(IsInGame());
         return;
     }
@@ -192,8 +242,10 @@ void Application::OnNewGame()
 
 void Application::OnExit()
 {
-    if (m_MenuScreen != nullptr)
+    if (m_MenuScreen != nullptr) {
+        ReplaceMenu(m_ExitQueryScreen);
         return;
+    }
     StopMusic();
     frame::Exit();
 }
@@ -202,7 +254,10 @@ void Application::ContinueAfterLevel()
 {
     m_ResultsPending = false;
     if (m_NextTitleset == g_InvalidIndex) {
-        OpenMenu(false);
+        m_VictoryScreen.reset();
+        m_VictoryScreen = std::make_unique<VictoryScreen>();
+        Push(m_VictoryScreen.get());
+        ShowGameCursor();
         PlayMenuMusic();
         return;
     }

@@ -1,8 +1,9 @@
-// The screen flow through the real application and real input: a profile
-// created, the main menu, a new game, a won level (forced through the level's
+// The screen flow through the real application and real input: the intro, a
+// profile created, the main menu, a new game, a won level (forced through the level's
 // state), its summary and the new high score, the next level, the menu over the
-// running level with its pause, resuming it; the cheat keys; and the device
-// events reaching the clocks.
+// running level with its pause, resuming it; the menu's side screens and the
+// credits music; the exit query ending the program; the cheat keys; and the
+// window events reaching the clocks.
 #include <algorithm>
 #include <utility>
 
@@ -14,7 +15,11 @@
 #include "game/gameplay/GameplayScreen.hpp"
 #include "game/gameplay/GameplayScreen_pimpl.hpp"
 #include "game/gameplay/Invincible.hpp"
+#include "game/gui/ControlsScreen.hpp"
+#include "game/gui/CreditsScreen.hpp"
+#include "game/gui/ExitQueryScreen.hpp"
 #include "game/gui/HighScoresScreen.hpp"
+#include "game/gui/IntroScreen.hpp"
 #include "game/gui/MenuScreen.hpp"
 #include "game/gui/NewGameScreen.hpp"
 #include "game/gui/ProfileScreen.hpp"
@@ -37,17 +42,7 @@ protected:
     // From the first screen to a running first level.
     void StartFirstLevel()
     {
-        ASSERT_TRUE(TopIs(m_App->GetProfileScreen()));
-        EXPECT_TRUE(g_CursorShown);
-        Type("Tester");
-        Enter();
-        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
-        ASSERT_NE(g_CurrentProfile, nullptr);
-        EXPECT_EQ(g_CurrentProfile->GetName(), L"Tester");
-        EXPECT_EQ(m_App->GetProfileScreen(), nullptr);
-        EXPECT_EQ(MusicName(), L"Music_Menu");
-        EXPECT_EQ(m_App->GetScreens().size(), 1u);
-
+        ASSERT_NO_FATAL_FAILURE(ReachMenu());
         Enter();
         ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetNewGameScreen()); }));
         EXPECT_EQ(m_App->GetMenuScreen(), nullptr);
@@ -57,6 +52,36 @@ protected:
         EXPECT_FALSE(g_CursorShown);
         EXPECT_EQ(MusicName(), L"Music_0");
         EXPECT_EQ(m_App->GetScreens().size(), 1u);
+    }
+
+    // From the intro through a new profile to the main menu.
+    void ReachMenu()
+    {
+        ASSERT_TRUE(TopIs(m_App->GetIntroScreen()));
+        EXPECT_FALSE(g_CursorShown);
+        Step();
+        Enter();
+        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetProfileScreen()); }));
+        EXPECT_EQ(m_App->GetIntroScreen(), nullptr);
+        EXPECT_TRUE(g_CursorShown);
+        Type("Tester");
+        Enter();
+        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+        ASSERT_NE(g_CurrentProfile, nullptr);
+        EXPECT_EQ(g_CurrentProfile->GetName(), L"Tester");
+        EXPECT_EQ(m_App->GetProfileScreen(), nullptr);
+        EXPECT_EQ(MusicName(), L"Music_Menu");
+        EXPECT_EQ(m_App->GetScreens().size(), 1u);
+    }
+
+    // Moves the menu's focus and presses the button.
+    void ChooseInMenu(int downs)
+    {
+        for (int i = 0; i < downs; ++i)
+            Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+        for (int i = 0; i > downs; --i)
+            Tap(SDL_SCANCODE_UP, SDLK_UP);
+        Enter();
     }
 
     void ForceWin()
@@ -139,22 +164,60 @@ TEST_F(ApplicationFlowTest, TheMenuOverARunningLevelPausesItUntilItResumes)
     // A new game from that menu replaces the paused level and gives its pause back.
     Escape();
     ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
-    PushKey(SDL_SCANCODE_DOWN, SDLK_DOWN, true);
-    PushKey(SDL_SCANCODE_DOWN, SDLK_DOWN, false);
-    Enter();
+    ChooseInMenu(1);
     ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetNewGameScreen()); }));
     EXPECT_EQ(g_GameTimer.GetPauseCount(), pauses + 1);
     Escape();
     ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
     EXPECT_TRUE(m_App->GetMenuScreen()->IsInGame()) << "back to the menu over the level";
-    PushKey(SDL_SCANCODE_DOWN, SDLK_DOWN, true);
-    PushKey(SDL_SCANCODE_DOWN, SDLK_DOWN, false);
-    Enter();
+    ChooseInMenu(1);
     ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetNewGameScreen()); }));
     Enter();
     ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetGameplayScreen()); }));
     EXPECT_EQ(m_App->GetScreens().size(), 1u);
     EXPECT_EQ(g_GameTimer.GetPauseCount(), pauses);
+    EXPECT_TRUE(frametest::ReadErrorReport().empty());
+}
+
+TEST_F(ApplicationFlowTest, TheMenusSideScreensGoBackToItAndTheExitQueryEndsTheProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    // From the new-game button: high scores one down, controls three, credits four.
+    ChooseInMenu(1);
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetHighScoresScreen()); }));
+    EXPECT_EQ(m_App->GetMenuScreen(), nullptr);
+    Enter();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+    EXPECT_EQ(m_App->GetHighScoresScreen(), nullptr);
+
+    ChooseInMenu(3);
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetControlsScreen()); }));
+    Escape();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+    EXPECT_EQ(m_App->GetControlsScreen(), nullptr);
+
+    ChooseInMenu(4);
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetCreditsScreen()); }));
+    ASSERT_NE(m_App->GetCreditsMusic(), nullptr);
+    EXPECT_EQ(m_App->GetCreditsMusic()->GetName(), L"Music_Credits");
+    EXPECT_EQ(MusicName(), L"Music_Menu") << "the menu's track waits under the credits";
+    Enter();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+    EXPECT_EQ(m_App->GetCreditsMusic(), nullptr);
+    EXPECT_EQ(MusicName(), L"Music_Menu");
+    EXPECT_FALSE(m_App->GetMenuScreen()->IsInGame());
+
+    // Up from the first button is the last one, exit.
+    ChooseInMenu(-1);
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetExitQueryScreen()); }));
+    Escape();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+    ChooseInMenu(-1);
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetExitQueryScreen()); }));
+    Enter();
+    ASSERT_TRUE(StepUntil([&] { return frame::g_Wnd == nullptr; }));
+    EXPECT_EQ(m_App->GetCurrentMusic(), nullptr);
+    EXPECT_TRUE(m_App->GetScreens().empty()) << "closing the window destroyed the screens";
     EXPECT_TRUE(frametest::ReadErrorReport().empty());
 }
 
