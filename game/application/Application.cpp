@@ -49,7 +49,7 @@ bool g_CursorShown = true;
 
 namespace {
 
-const wchar_t* const SOURCE = L"Application.cpp";
+const wchar_t* const SOURCE = L"Application";
 
 void LogApp(const std::wstring& text)
 {

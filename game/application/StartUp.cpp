@@ -20,7 +20,7 @@ std::wstring g_ModelViewerTexture;
 
 namespace {
 
-const wchar_t* const SOURCE = L"StartUp.cpp";
+const wchar_t* const SOURCE = L"StartUp";
 
 enum : int {
     OPTION_DEBUG = 1,
