@@ -153,6 +153,18 @@ TEST_F(ApplicationFlowTest, TheMenuOverARunningLevelPausesItUntilItResumes)
     EXPECT_EQ(g_GameTimer.GetPauseCount(), pauses + 1);
     EXPECT_TRUE(g_CursorShown);
 
+    // Side screens of that menu come back to a menu over the level without
+    // touching the pause.
+    for (int i = 0; i < 2; ++i) {
+        ChooseInMenu(4);
+        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetControlsScreen()); }));
+        EXPECT_EQ(m_App->GetScreens().size(), 2u);
+        Escape();
+        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+        EXPECT_TRUE(m_App->GetMenuScreen()->IsInGame());
+        EXPECT_EQ(g_GameTimer.GetPauseCount(), pauses + 1);
+    }
+
     // Esc in that menu goes back to the level.
     Escape();
     ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetGameplayScreen()); }));
@@ -256,6 +268,22 @@ TEST_F(ApplicationFlowTest, CtrlShiftLAndPSwitchTheCheatsOnlyWhileTheWindowIsAct
     EXPECT_TRUE(log.Has(common::LOG_DATA, off));
     EXPECT_TRUE(log.Has(common::LOG_DATA, invincible ? L"Cheat disabled: Invincibility." : L"Cheat enabled: Invincibility."));
     g_Invincible = invincible;
+}
+
+TEST_F(ApplicationFlowTest, WithoutScreensNothingIsDrawnAndNoInputIsTaken)
+{
+    Application bare;
+    const common::VEC2 point{10.0f, 10.0f};
+    EXPECT_FALSE(bare.OnKeyDown(VK_RETURN));
+    EXPECT_FALSE(bare.OnKeyUp(VK_RETURN));
+    EXPECT_FALSE(bare.OnChar(L'a'));
+    EXPECT_FALSE(bare.OnMouseMove(point));
+    EXPECT_FALSE(bare.OnMouseButton(point, frame::MouseButton::Left, frame::MouseAction::Press));
+    EXPECT_FALSE(bare.OnMouseWheel(point, 1.0f));
+    const std::uint32_t drawCalls = frame::g_DrawCalls;
+    bare.OnFrame();
+    EXPECT_EQ(frame::g_DrawCalls, drawCalls);
+    EXPECT_EQ(bare.GetTopScreen(), nullptr);
 }
 
 TEST_F(ApplicationFlowTest, WindowEventsPauseAndResumeBothClocks)
