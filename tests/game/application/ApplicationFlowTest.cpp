@@ -2,14 +2,16 @@
 // profile created, the main menu, a new game, a won level (forced through the level's
 // state), its summary and the new high score, the next level, a lost level, the menu over the
 // running level with its pause, resuming it; the menu's side screens and the
-// credits music; the exit query ending the program; the cheat keys; and the
-// window events reaching the clocks.
+// credits music; the exit query ending the program; the music's one track;
+// the device reset and the debug line; the cheat keys; and the window events
+// reaching the clocks.
 #include <algorithm>
 #include <utility>
 
 #include <gtest/gtest.h>
 
 #include "game/app/HighScores.hpp"
+#include "game/application/StartUp.hpp"
 #include "game/app/Profile.hpp"
 #include "game/frame/FrameTimer.hpp"
 #include "game/gameplay/GameplayScreen.hpp"
@@ -28,6 +30,7 @@
 #include "game/res/ResManager.hpp"
 #include "game/sound/Sound.hpp"
 #include "tests/game/LogRecorder.hpp"
+#include "tests/game/PictureCompare.hpp"
 #include "tests/game/application/ApplicationFixture.hpp"
 
 namespace {
@@ -296,6 +299,76 @@ TEST_F(ApplicationFlowTest, CtrlShiftLAndPSwitchTheCheatsOnlyWhileTheWindowIsAct
     EXPECT_TRUE(log.Has(common::LOG_DATA, off));
     EXPECT_TRUE(log.Has(common::LOG_DATA, invincible ? L"Cheat disabled: Invincibility." : L"Cheat enabled: Invincibility."));
     g_Invincible = invincible;
+}
+
+TEST_F(ApplicationFlowTest, MusicKeepsOneTrackAndTheCreditsWaitOverIt)
+{
+    m_App->PlayMenuMusic();
+    sound::Sound* menu = m_App->GetCurrentMusic();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetLockCount(), 1);
+    ASSERT_NE(menu->GetStream(), nullptr);
+    EXPECT_TRUE(menu->GetStream()->getRepeat());
+    EXPECT_TRUE(menu->GetStream()->isPlaying());
+    m_App->PlayMusic(L"Music_Menu");
+    EXPECT_EQ(menu->GetLockCount(), 1) << "the same track is not taken twice";
+
+    m_App->PlayCreditsMusic();
+    sound::Sound* credits = m_App->GetCreditsMusic();
+    ASSERT_NE(credits, nullptr);
+    EXPECT_FALSE(menu->GetStream()->isPlaying());
+    EXPECT_TRUE(credits->GetStream()->isPlaying());
+    // A new track under the credits waits too.
+    m_App->PlayLevelMusic(1);
+    EXPECT_EQ(MusicName(), L"Music_1");
+    EXPECT_EQ(menu->GetLockCount(), 0);
+    sound::Sound* level = m_App->GetCurrentMusic();
+    EXPECT_FALSE(level->GetStream()->isPlaying());
+    m_App->StopCreditsMusic();
+    EXPECT_EQ(m_App->GetCreditsMusic(), nullptr);
+    EXPECT_EQ(credits->GetLockCount(), 0);
+    EXPECT_TRUE(level->GetStream()->isPlaying());
+
+    {
+        gametest::LogRecorder log;
+        m_App->PlayMusic(L"Music_None");
+        EXPECT_TRUE(log.Has(common::LOG_ERROR, L"Music_None"));
+    }
+    EXPECT_EQ(m_App->GetCurrentMusic(), nullptr) << "a missing track stops the music";
+    EXPECT_EQ(level->GetLockCount(), 0);
+}
+
+TEST_F(ApplicationFlowTest, ADeviceResetLaysTheScreensOutAgainAndTheDebugLineDraws)
+{
+    {
+        gametest::LogRecorder log;
+        m_App->OnResetDevice();
+        EXPECT_TRUE(log.Has(common::LOG_APP, L"OnResetDevice. Resolution=800x600"));
+    }
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    Step();
+    // Frames without the present, so that the back buffer can be read.
+    const auto frameAt = [&](bool debug) {
+        g_DebugMode = debug;
+        m_App->OnFrame();
+        g_DebugMode = false;
+        return gametest::ReadBackBuffer(frame::Dev);
+    };
+    // Pixels that differ in the top left corner, where the line goes.
+    const auto changedInCorner = [](const gametest::PICTURE& a, const gametest::PICTURE& b) {
+        std::uint32_t changed = 0;
+        for (std::uint32_t y = 0; y < 30 && y < a.Height; ++y)
+            for (std::uint32_t x = 0; x < 400 && x < a.Width; ++x)
+                changed += a.Pixels[static_cast<std::size_t>(y) * a.Width + x] !=
+                           b.Pixels[static_cast<std::size_t>(y) * b.Width + x];
+        return changed;
+    };
+    const gametest::PICTURE first = frameAt(false);
+    const gametest::PICTURE second = frameAt(false);
+    const gametest::PICTURE withLine = frameAt(true);
+    ASSERT_EQ(first.Pixels.size(), withLine.Pixels.size());
+    EXPECT_EQ(changedInCorner(first, second), 0u);
+    EXPECT_GT(changedInCorner(second, withLine), 20u) << "the FPS line at the top left";
 }
 
 TEST_F(ApplicationFlowTest, WithoutScreensNothingIsDrawnAndNoInputIsTaken)
