@@ -340,12 +340,15 @@ TEST_F(ApplicationFlowTest, MusicKeepsOneTrackAndTheCreditsWaitOverIt)
 
 TEST_F(ApplicationFlowTest, ADeviceResetLaysTheScreensOutAgainAndTheDebugLineDraws)
 {
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    GuiControl* button = m_App->GetMenuScreen()->GetButton(1);
+    button->Rect = common::RECTF{0.0f, 0.0f, 1.0f, 1.0f};
     {
         gametest::LogRecorder log;
         m_App->OnResetDevice();
         EXPECT_TRUE(log.Has(common::LOG_APP, L"OnResetDevice. Resolution=800x600"));
     }
-    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    EXPECT_EQ(button->Rect, MenuScreen::LayoutButtons(1));
     Step();
     // Frames without the present, so that the back buffer can be read.
     const auto frameAt = [&](bool debug) {
