@@ -23,8 +23,8 @@ void RadioGroupSetting::AddItem(const std::wstring& text)
 {
     const common::RECTF& row = GetRect();
     const float top = row.top + static_cast<float>(m_Items.size()) * GUI_Settings_RadioItemCY;
-    auto* control = new GuiControl({row.left + GUI_Settings_Button1Left, top, row.right, top + GUI_Settings_RadioItemCY},
-                                   false);
+    const common::RECTF rect{row.left + GUI_Settings_Button1Left, top, row.right, top + GUI_Settings_RadioItemCY};
+    auto* control = new GuiControl(rect, false);
     m_Owner.Add(control);
     control->OnClickCallback = GuiPointCallback::Of<&RadioGroupSetting::OnItemClick>(this);
     m_Controls.push_back(control);

@@ -26,10 +26,10 @@ void TrackBarSetting::Setup(const common::RECTF& rect, const std::wstring& label
     BaseSetting::Setup(rect, label, iconName);
     m_TextPos = {rect.left + GUI_Settings_ValueLeft, (rect.top + rect.bottom) / 2.0f};
     const float l = rect.left;
-    const common::RECTF decrease{l + GUI_Settings_Button1Left, rect.top, l + GUI_Settings_Button1Left + GUI_Settings_ButtonCX,
-                                 rect.bottom};
-    const common::RECTF increase{l + GUI_Settings_Button2Left, rect.top, l + GUI_Settings_Button2Left + GUI_Settings_ButtonCX,
-                                 rect.bottom};
+    const float b1 = l + GUI_Settings_Button1Left;
+    const float b2 = l + GUI_Settings_Button2Left;
+    const common::RECTF decrease{b1, rect.top, b1 + GUI_Settings_ButtonCX, rect.bottom};
+    const common::RECTF increase{b2, rect.top, b2 + GUI_Settings_ButtonCX, rect.bottom};
     const common::RECTF bar{l + GUI_Settings_TrackbarLeft, rect.top, l + GUI_Settings_TrackbarRight, rect.bottom};
     if (m_Bar != nullptr) {
         m_DecreaseButton->Rect = decrease;

@@ -78,9 +78,10 @@ TEST_F(SettingsScreenTest, NineRowsWithTheirLabelsIconsAndPlacesAndTheButtons)
         const BaseSetting& row = screen.GetRow(static_cast<Row>(i));
         EXPECT_EQ(row.GetLabel(), Text(labels[i]));
         EXPECT_NE(row.GetIcon(), nullptr) << i;
-        const float height = GUI_Settings_SettingCY + (i == SettingsScreen::ROW_CAMERA_ROTATING ? GUI_Settings_RadioItemCY : 0.0f);
-        EXPECT_EQ(row.GetRect(), (common::RECTF{GUI_Settings_SettingLeft, top, GUI_Settings_SettingRight, top + height}))
-            << i;
+        const bool radio = i == SettingsScreen::ROW_CAMERA_ROTATING;
+        const float height = GUI_Settings_SettingCY + (radio ? GUI_Settings_RadioItemCY : 0.0f);
+        const common::RECTF rect{GUI_Settings_SettingLeft, top, GUI_Settings_SettingRight, top + height};
+        EXPECT_EQ(row.GetRect(), rect) << i;
         EXPECT_EQ(row.Focused, i == 0) << i;
         top += height + 8.0f;
     }
