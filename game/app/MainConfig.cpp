@@ -35,8 +35,9 @@ MainConfig::MainConfig(Paths& paths) : m_Paths(paths)
 
 void MainConfig::Load()
 {
+    std::wstring path;
     try {
-        std::wstring path = m_Paths.GetUserFile(USER_FILE_NAME);
+        path = m_Paths.GetUserFile(USER_FILE_NAME);
         if (!IsExistingFile(path))
             path = m_Paths.GetProgramFile(DEFAULTS_FILE_NAME);
         if (g_Log != nullptr)
@@ -46,6 +47,9 @@ void MainConfig::Load()
         m_Config.ReadFromString(text);
         m_Loaded = true;
     } catch (common::Error& e) {
+        // The report names the file, whose cause the lines below give.
+        if (!path.empty())
+            e.AddLine(L"Configuration file: " + path, SOURCE, __LINE__);
         e.AddLine(L"Cannot load main configuration.", SOURCE, __LINE__);
         throw;
     }

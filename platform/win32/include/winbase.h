@@ -6,6 +6,11 @@
 
 #include "windef.h"
 
+// ---- program entry -------------------------------------------------------
+// Written by the program; the layer's entry library (platform_win32_entry)
+// calls it with the arguments after the program name in the ANSI code page.
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nShowCmd);
+
 // ---- errors --------------------------------------------------------------
 DWORD GetLastError();
 void SetLastError(DWORD dwErrCode);

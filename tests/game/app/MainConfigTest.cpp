@@ -98,9 +98,10 @@ TEST_F(MainConfigTest, BrokenUserFileStopsWithoutFallingBackToTheDefaults)
         FAIL() << "no error";
     } catch (const common::Error& e) {
         const std::vector<std::wstring> messages = MessagesOf(e);
-        ASSERT_GE(messages.size(), 2u);
+        ASSERT_GE(messages.size(), 3u);
         EXPECT_EQ(messages.back(), L"Cannot load main configuration.");
-        EXPECT_EQ(messages[messages.size() - 2], L"Cannot read configuration from tstring.");
+        EXPECT_EQ(messages[messages.size() - 2], L"Configuration file: " + UserPath());
+        EXPECT_EQ(messages[messages.size() - 3], L"Cannot read configuration from tstring.");
     }
     EXPECT_FALSE(config.IsLoaded());
 }

@@ -1,0 +1,3 @@
+#include "game/gui/UnlockAllLevels.hpp"
+
+bool g_UnlockAllLevels = false;

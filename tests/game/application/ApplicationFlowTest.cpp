@@ -1,0 +1,308 @@
+// The screen flow through the real application and real input: the intro, a
+// profile created, the main menu, a new game, a won level (forced through the level's
+// state), its summary and the new high score, the next level, the menu over the
+// running level with its pause, resuming it; the menu's side screens and the
+// credits music; the exit query ending the program; the cheat keys; and the
+// window events reaching the clocks.
+#include <algorithm>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "game/app/HighScores.hpp"
+#include "game/app/Profile.hpp"
+#include "game/frame/FrameTimer.hpp"
+#include "game/gameplay/GameplayScreen.hpp"
+#include "game/gameplay/GameplayScreen_pimpl.hpp"
+#include "game/gameplay/Invincible.hpp"
+#include "game/gui/ControlsScreen.hpp"
+#include "game/gui/CreditsScreen.hpp"
+#include "game/gui/ExitQueryScreen.hpp"
+#include "game/gui/HighScoresScreen.hpp"
+#include "game/gui/IntroScreen.hpp"
+#include "game/gui/MenuScreen.hpp"
+#include "game/gui/NewGameScreen.hpp"
+#include "game/gui/ProfileScreen.hpp"
+#include "game/gui/SummaryScreen.hpp"
+#include "game/gui/UnlockAllLevels.hpp"
+#include "game/res/ResManager.hpp"
+#include "game/sound/Sound.hpp"
+#include "tests/game/LogRecorder.hpp"
+#include "tests/game/application/ApplicationFixture.hpp"
+
+namespace {
+
+class ApplicationFlowTest : public apptest::ApplicationFixture {
+protected:
+    std::wstring MusicName() const
+    {
+        return m_App->GetCurrentMusic() != nullptr ? m_App->GetCurrentMusic()->GetName() : L"";
+    }
+
+    // From the first screen to a running first level.
+    void StartFirstLevel()
+    {
+        ASSERT_NO_FATAL_FAILURE(ReachMenu());
+        Enter();
+        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetNewGameScreen()); }));
+        EXPECT_EQ(m_App->GetMenuScreen(), nullptr);
+        Enter();
+        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetGameplayScreen()); }));
+        EXPECT_EQ(m_App->GetNewGameScreen(), nullptr);
+        EXPECT_FALSE(g_CursorShown);
+        EXPECT_EQ(MusicName(), L"Music_0");
+        EXPECT_EQ(m_App->GetScreens().size(), 1u);
+    }
+
+    // From the intro through a new profile to the main menu.
+    void ReachMenu()
+    {
+        ASSERT_TRUE(TopIs(m_App->GetIntroScreen()));
+        EXPECT_FALSE(g_CursorShown);
+        Step();
+        Enter();
+        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetProfileScreen()); }));
+        EXPECT_EQ(m_App->GetIntroScreen(), nullptr);
+        EXPECT_TRUE(g_CursorShown);
+        Type("Tester");
+        Enter();
+        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+        ASSERT_NE(g_CurrentProfile, nullptr);
+        EXPECT_EQ(g_CurrentProfile->GetName(), L"Tester");
+        EXPECT_EQ(m_App->GetProfileScreen(), nullptr);
+        EXPECT_EQ(MusicName(), L"Music_Menu");
+        EXPECT_EQ(m_App->GetScreens().size(), 1u);
+    }
+
+    // Moves the menu's focus and presses the button.
+    void ChooseInMenu(int downs)
+    {
+        for (int i = 0; i < downs; ++i)
+            Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+        for (int i = 0; i > downs; --i)
+            Tap(SDL_SCANCODE_UP, SDLK_UP);
+        Enter();
+    }
+
+    void ForceWin()
+    {
+        GameplayScreen_pimpl* level = m_App->GetGameplayScreen()->GetPimpl();
+        level->PointsCollected = level->PointsTotal;
+    }
+};
+
+TEST_F(ApplicationFlowTest, AWonLevelLeadsThroughTheSummaryAndTheHighScoresToTheNextLevel)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+    ASSERT_GT(frame::g_ActiveCount, 0) << "the window must be active for the level to run";
+    Step();
+    ForceWin();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetSummaryScreen()); }));
+    EXPECT_EQ(m_App->GetGameplayScreen(), nullptr);
+    EXPECT_TRUE(m_App->AreResultsPending());
+    EXPECT_TRUE(m_App->IsLevelWon());
+    EXPECT_EQ(m_App->GetLevelResult().Titleset, 0u);
+    EXPECT_EQ(m_App->GetLevelResult().Level, 0u);
+    EXPECT_EQ(m_App->GetLevelScore(), m_App->GetSummaryScreen()->GetSum());
+    EXPECT_GT(m_App->GetLevelScore(), 0u);
+    EXPECT_TRUE(g_CursorShown);
+
+    // The won level is in the profile, and in its file.
+    EXPECT_EQ(g_CurrentProfile->GetFurthestLevel(), 1u);
+    Profile stored(L"Tester");
+    EXPECT_EQ(stored.GetFurthestTitleset(), 0u);
+    EXPECT_EQ(stored.GetFurthestLevel(), 1u);
+
+    // The first Enter shows every row, the second leaves.
+    Enter();
+    Step();
+    Enter();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetHighScoresScreen()); }));
+    HighScoresScreen* scores = m_App->GetHighScoresScreen();
+    EXPECT_EQ(scores->GetShownTitleset(), 0u);
+    EXPECT_EQ(scores->GetShownLevel(), 0u);
+    EXPECT_NE(scores->GetRowColor(0), scores->GetRowColor(1)) << "the new entry is marked";
+    ASSERT_EQ(HighScores::Instance().GetEntryCount(0, 0), 1u);
+    EXPECT_EQ(HighScores::Instance().GetEntry(0, 0, 0).Name, L"Tester");
+    EXPECT_EQ(HighScores::Instance().GetEntry(0, 0, 0).Score, m_App->GetLevelScore());
+    HighScores reread;
+    EXPECT_EQ(reread.GetEntryCount(0, 0), 1u) << "the high scores were saved";
+
+    Enter();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetGameplayScreen()); }));
+    EXPECT_FALSE(m_App->AreResultsPending());
+    EXPECT_EQ(m_App->GetHighScoresScreen(), nullptr);
+    EXPECT_EQ(m_App->GetGameplayScreen()->GetPimpl()->GetLevelResult().Level, 1u);
+    EXPECT_EQ(MusicName(), L"Music_0") << "the same titleset's music plays on";
+    EXPECT_FALSE(g_CursorShown);
+    EXPECT_TRUE(frametest::ReadErrorReport().empty());
+}
+
+TEST_F(ApplicationFlowTest, TheMenuOverARunningLevelPausesItUntilItResumes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+    Step();
+    const std::int32_t pauses = g_GameTimer.GetPauseCount();
+    GameplayScreen* level = m_App->GetGameplayScreen();
+
+    Escape();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+    ASSERT_EQ(m_App->GetScreens().size(), 2u);
+    EXPECT_EQ(m_App->GetScreens()[0], level) << "the level stays under the menu";
+    EXPECT_NE(m_App->GetMenuScreen()->GetButton(0), nullptr) << "the menu over a game can resume it";
+    EXPECT_EQ(g_GameTimer.GetPauseCount(), pauses + 1);
+    EXPECT_TRUE(g_CursorShown);
+
+    // Side screens of that menu come back to a menu over the level without
+    // touching the pause.
+    for (int i = 0; i < 2; ++i) {
+        ChooseInMenu(4);
+        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetControlsScreen()); }));
+        EXPECT_EQ(m_App->GetScreens().size(), 2u);
+        Escape();
+        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+        EXPECT_TRUE(m_App->GetMenuScreen()->IsInGame());
+        EXPECT_EQ(g_GameTimer.GetPauseCount(), pauses + 1);
+    }
+
+    // Esc in that menu goes back to the level.
+    Escape();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetGameplayScreen()); }));
+    EXPECT_EQ(m_App->GetGameplayScreen(), level);
+    EXPECT_EQ(m_App->GetMenuScreen(), nullptr);
+    EXPECT_EQ(g_GameTimer.GetPauseCount(), pauses);
+    EXPECT_FALSE(g_CursorShown);
+
+    // A new game from that menu replaces the paused level and gives its pause back.
+    Escape();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+    ChooseInMenu(1);
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetNewGameScreen()); }));
+    EXPECT_EQ(g_GameTimer.GetPauseCount(), pauses + 1);
+    Escape();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+    EXPECT_TRUE(m_App->GetMenuScreen()->IsInGame()) << "back to the menu over the level";
+    ChooseInMenu(1);
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetNewGameScreen()); }));
+    Enter();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetGameplayScreen()); }));
+    EXPECT_EQ(m_App->GetScreens().size(), 1u);
+    EXPECT_EQ(g_GameTimer.GetPauseCount(), pauses);
+    EXPECT_TRUE(frametest::ReadErrorReport().empty());
+}
+
+TEST_F(ApplicationFlowTest, TheMenusSideScreensGoBackToItAndTheExitQueryEndsTheProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachMenu());
+    // From the new-game button: high scores one down, controls three, credits four.
+    ChooseInMenu(1);
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetHighScoresScreen()); }));
+    EXPECT_EQ(m_App->GetMenuScreen(), nullptr);
+    Enter();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+    EXPECT_EQ(m_App->GetHighScoresScreen(), nullptr);
+
+    ChooseInMenu(3);
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetControlsScreen()); }));
+    Escape();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+    EXPECT_EQ(m_App->GetControlsScreen(), nullptr);
+
+    ChooseInMenu(4);
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetCreditsScreen()); }));
+    ASSERT_NE(m_App->GetCreditsMusic(), nullptr);
+    EXPECT_EQ(m_App->GetCreditsMusic()->GetName(), L"Music_Credits");
+    EXPECT_EQ(MusicName(), L"Music_Menu") << "the menu's track waits under the credits";
+    Enter();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+    EXPECT_EQ(m_App->GetCreditsMusic(), nullptr);
+    EXPECT_EQ(MusicName(), L"Music_Menu");
+    EXPECT_FALSE(m_App->GetMenuScreen()->IsInGame());
+
+    // Up from the first button is the last one, exit.
+    ChooseInMenu(-1);
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetExitQueryScreen()); }));
+    Escape();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+    ChooseInMenu(-1);
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetExitQueryScreen()); }));
+    Enter();
+    ASSERT_TRUE(StepUntil([&] { return frame::g_Wnd == nullptr; }));
+    EXPECT_EQ(m_App->GetCurrentMusic(), nullptr);
+    EXPECT_TRUE(m_App->GetScreens().empty()) << "closing the window destroyed the screens";
+    EXPECT_TRUE(frametest::ReadErrorReport().empty());
+}
+
+TEST_F(ApplicationFlowTest, CtrlShiftLAndPSwitchTheCheatsOnlyWhileTheWindowIsActive)
+{
+    ASSERT_GT(frame::g_ActiveCount, 0);
+    gametest::LogRecorder log;
+    const auto cheatLines = [&] {
+        return std::count_if(log.Messages.begin(), log.Messages.end(),
+                             [](const gametest::LOGGED& m) { return m.Level == common::LOG_DATA; });
+    };
+    const bool unlocked = g_UnlockAllLevels;
+    const bool invincible = g_Invincible;
+    PushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+    PushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true);
+    Pump();
+    for (const auto& [scancode, sym] : {std::pair{SDL_SCANCODE_L, SDLK_l}, std::pair{SDL_SCANCODE_P, SDLK_p},
+                                        std::pair{SDL_SCANCODE_L, SDLK_l}})
+        Tap(scancode, sym);
+    EXPECT_EQ(cheatLines(), 3);
+
+    // Inactive, the keys are ordinary keys of the top screen.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Pump();
+    ASSERT_EQ(frame::g_ActiveCount, 0);
+    Tap(SDL_SCANCODE_L, SDLK_l);
+    PushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false);
+    PushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+    Pump();
+    EXPECT_EQ(cheatLines(), 3);
+    EXPECT_EQ(g_UnlockAllLevels, unlocked);
+    EXPECT_EQ(g_Invincible, !invincible);
+    const std::wstring on = unlocked ? L"Cheat disabled: All levels." : L"Cheat enabled: All levels.";
+    const std::wstring off = unlocked ? L"Cheat enabled: All levels." : L"Cheat disabled: All levels.";
+    EXPECT_TRUE(log.Has(common::LOG_DATA, on));
+    EXPECT_TRUE(log.Has(common::LOG_DATA, off));
+    EXPECT_TRUE(log.Has(common::LOG_DATA, invincible ? L"Cheat disabled: Invincibility." : L"Cheat enabled: Invincibility."));
+    g_Invincible = invincible;
+}
+
+TEST_F(ApplicationFlowTest, WithoutScreensNothingIsDrawnAndNoInputIsTaken)
+{
+    Application bare;
+    const common::VEC2 point{10.0f, 10.0f};
+    EXPECT_FALSE(bare.OnKeyDown(VK_RETURN));
+    EXPECT_FALSE(bare.OnKeyUp(VK_RETURN));
+    EXPECT_FALSE(bare.OnChar(L'a'));
+    EXPECT_FALSE(bare.OnMouseMove(point));
+    EXPECT_FALSE(bare.OnMouseButton(point, frame::MouseButton::Left, frame::MouseAction::Press));
+    EXPECT_FALSE(bare.OnMouseWheel(point, 1.0f));
+    const std::uint32_t drawCalls = frame::g_DrawCalls;
+    bare.OnFrame();
+    EXPECT_EQ(frame::g_DrawCalls, drawCalls);
+    EXPECT_EQ(bare.GetTopScreen(), nullptr);
+}
+
+TEST_F(ApplicationFlowTest, WindowEventsPauseAndResumeBothClocks)
+{
+    const std::int32_t game = g_GameTimer.GetPauseCount();
+    const std::int32_t global = g_GlobalTimer.GetPauseCount();
+    m_App->OnMinimize();
+    EXPECT_FALSE(frame::g_ActiveRendering);
+    EXPECT_EQ(g_GameTimer.GetPauseCount(), game + 1);
+    EXPECT_EQ(g_GlobalTimer.GetPauseCount(), global + 1);
+    m_App->OnRestore();
+    EXPECT_TRUE(frame::g_ActiveRendering);
+    m_App->OnDeactivate();
+    m_App->OnPause();
+    EXPECT_EQ(g_GameTimer.GetPauseCount(), game + 2);
+    m_App->OnResume();
+    m_App->OnActivate();
+    EXPECT_EQ(g_GameTimer.GetPauseCount(), game);
+    EXPECT_EQ(g_GlobalTimer.GetPauseCount(), global);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+// The built program run as a child process, headless, with a home folder of its
+// own: start-up errors end it with the error report in the per-user folder and
+// a non-zero exit code, and the log of the "Debug" option exists.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/win32/ChildProcess.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PROGRAM_CASE {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    // Run in an empty folder, so that "UseCurrentDir" finds no game data.
+    bool InEmptyFolder;
+    // Written as "Config.cfg" in the per-user folder before the run.
+    const char* Config;
+    const char* Reported;
+    bool Logged;
+};
+
+// The report's text with the UTF-16 code units narrowed, as its lines are ASCII here.
+std::string ReadNarrow(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    std::string text;
+    for (char ch : bytes.str())
+        if (ch != '\0')
+            text.push_back(ch);
+    return text;
+}
+
+TEST(Program, StartUpErrorsEndItWithTheErrorReport)
+{
+    const PROGRAM_CASE cases[] = {
+        {"option", {"--Bogus"}, false, nullptr, "Command line error.", false},
+        {"value", {"--Mesh"}, false, nullptr, "Command line error.", false},
+        {"argument", {"--Debug", "stray"}, false, nullptr, "Command line error.", false},
+        {"data", {"--Debug", "--UseCurrentDir"}, true, nullptr, "Game data not found.", true},
+        {"config", {"--Debug"}, false, "Display { BackBufferWidth = ", "Tidewick 2\\Config.cfg", true},
+    };
+    const char* tmp = std::getenv("TIDEWICK_TEST_TMP");
+    ASSERT_NE(tmp, nullptr);
+    for (const PROGRAM_CASE& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path home = fs::path(tmp) / "program" / c.Name;
+        fs::remove_all(home);
+        const fs::path userFolder = home / "config" / "Tidewick 2";
+        fs::create_directories(userFolder);
+        fs::create_directories(home / "empty");
+        if (c.Config != nullptr) {
+            std::string bytes = "\xFF\xFE";
+            for (const char* p = c.Config; *p != '\0'; ++p)
+                bytes += std::string{*p, '\0'};
+            std::ofstream(userFolder / "Config.cfg", std::ios::binary) << bytes;
+        }
+        const win32test::CHILD_RESULT result = win32test::RunChild(
+            TIDEWICK_PROGRAM, c.Arguments,
+            {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
+             "XDG_DATA_HOME=" + (home / "data").string(), "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+             "TIDEWICK_NO_SHELL_OPEN=1"},
+            c.InEmptyFolder ? (home / "empty").string() : std::string());
+        ASSERT_TRUE(result.Started);
+        EXPECT_EQ(result.ExitCode, 1);
+        ASSERT_TRUE(fs::exists(userFolder / "Errors.log"));
+        const std::string report = ReadNarrow(userFolder / "Errors.log");
+        EXPECT_NE(report.find(c.Reported), std::string::npos) << report;
+        EXPECT_NE(report.find("tidewick"), std::string::npos) << "the report names the program";
+        EXPECT_EQ(fs::exists(userFolder / "Log.txt"), c.Logged);
+    }
+}
+
+} // namespace
