@@ -4,7 +4,15 @@
 #include "game/gfx2d/Canvas.hpp"
 #include "game/gfx2d/ComplexFrame.hpp"
 #include "game/gfx2d/SpriteRepository.hpp"
-#include "game/gui/SettingText.hpp"
+#include "game/gui/PanelDrawing.hpp"
+
+namespace {
+
+constexpr std::uint32_t WHITE = 0xFFFFFFFF;
+// A single line, left-aligned and vertically centred.
+constexpr unsigned long TEXT_LEFT_MIDDLE = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
+
+} // namespace
 
 void BaseSetting::Setup(const common::RECTF& rect, const std::wstring& label, const std::wstring& iconName)
 {
@@ -19,12 +27,12 @@ void BaseSetting::DrawIconAndLabel() const
     const float middle = (m_Rect.top + m_Rect.bottom) / 2.0f;
     if (m_Icon != nullptr) {
         const float half = GUI_Settings_IconSize / 2.0f;
-        canvas.SetColor(settingtext::WHITE);
+        canvas.SetColor(WHITE);
         canvas.SetSprite(m_Icon);
         canvas.DrawRect({m_Rect.left, middle - half, m_Rect.left + GUI_Settings_IconSize, middle + half},
                         gfx2d::FRAME_ALL);
     }
     canvas.SetColor(GUI_TextColor);
-    settingtext::Draw({m_Rect.left + GUI_Settings_LabelLeft, m_Rect.top, m_Rect.right, m_Rect.bottom},
-                      settingtext::LEFT_MIDDLE, m_Label);
+    const common::RECTF label{m_Rect.left + GUI_Settings_LabelLeft, m_Rect.top, m_Rect.right, m_Rect.bottom};
+    panel::DrawPanelText(canvas, label, TEXT_LEFT_MIDDLE, m_Label);
 }

@@ -6,7 +6,15 @@
 
 #include "game/app/GameConstants.hpp"
 #include "game/gfx2d/SpriteRepository.hpp"
-#include "game/gui/SettingText.hpp"
+#include "game/gui/PanelDrawing.hpp"
+
+namespace {
+
+constexpr std::uint32_t WHITE = 0xFFFFFFFF;
+// A single line, left-aligned and vertically centred.
+constexpr unsigned long TEXT_LEFT_MIDDLE = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
+
+} // namespace
 
 RadioGroupSetting::RadioGroupSetting(GuiScreen& owner)
     : BaseSetting(owner), m_CheckboxSprite(gfx2d::g_SpriteRepository->MustGetSprite(L"MenuCheckbox"))
@@ -64,7 +72,7 @@ void RadioGroupSetting::Draw()
     const common::RECTF& row = GetRect();
     const float size = GUI_Settings_RadioItemCY;
     const float left = row.left + GUI_Settings_Button1Left;
-    canvas.SetColor(settingtext::WHITE);
+    canvas.SetColor(WHITE);
     canvas.SetSprite(m_CheckboxSprite);
     for (std::size_t i = 0; i < m_Items.size(); ++i) {
         const float top = row.top + static_cast<float>(i) * size;
@@ -73,6 +81,6 @@ void RadioGroupSetting::Draw()
     canvas.SetColor(GUI_TextColor);
     for (std::size_t i = 0; i < m_Items.size(); ++i) {
         const float top = row.top + static_cast<float>(i) * size;
-        settingtext::Draw({left + 1.5f * size, top, row.right, top + size}, settingtext::LEFT_MIDDLE, m_Items[i]);
+        panel::DrawPanelText(canvas, {left + 1.5f * size, top, row.right, top + size}, TEXT_LEFT_MIDDLE, m_Items[i]);
     }
 }

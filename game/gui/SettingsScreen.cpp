@@ -14,14 +14,13 @@
 #include "game/frame/Framework.hpp"
 #include "game/gameplay/CameraRotating.hpp"
 #include "game/gameplay/GameplayScreen_pimpl.hpp"
-#include "game/gfx2d/ComplexFrame.hpp"
 #include "game/gui/GuiSystem.hpp"
-#include "game/gui/SettingText.hpp"
+#include "game/gui/PanelDrawing.hpp"
 #include "game/sound/SoundGroups.hpp"
 
 namespace {
 
-constexpr DWORD PRESENT_INTERVAL_IMMEDIATE = 0x80000000;
+constexpr std::uint32_t WHITE = 0xFFFFFFFF;
 
 DISPLAY_MODE_INFO* FindMode(std::vector<DISPLAY_MODE_INFO>& modes, std::uint32_t width, std::uint32_t height)
 {
@@ -182,7 +181,7 @@ void SettingsScreen::LoadValues()
     UpdateRefreshRates(m_Resolution);
 
     // DEFAULT and ONE both wait for the vertical retrace; only IMMEDIATE does not.
-    m_VSync->SetValue(current.PresentationInterval != PRESENT_INTERVAL_IMMEDIATE);
+    m_VSync->SetValue(current.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE);
 
     m_AnimQuality->Clear();
     for (const wchar_t* key : {L"Low_quality", L"Medium_quality", L"High_quality"})
@@ -269,7 +268,7 @@ void SettingsScreen::Apply()
     // A size listed without rates is the window's own, at the adapter's rate.
     settings.RefreshRate = mode.RefreshRates.empty() ? 0 : mode.RefreshRates.at(m_RefreshRate->GetIndex());
     const bool vsync = m_VSync->GetValue();
-    settings.PresentationInterval = vsync ? D3DPRESENT_INTERVAL_DEFAULT : PRESENT_INTERVAL_IMMEDIATE;
+    settings.PresentationInterval = vsync ? D3DPRESENT_INTERVAL_DEFAULT : D3DPRESENT_INTERVAL_IMMEDIATE;
     settings.Flush = vsync ? FLUSH_EVENT : FLUSH_NONE;
     frame::SetDisplaySettings(settings);
     frame::SaveDisplaySettings();
@@ -323,13 +322,11 @@ void SettingsScreen::Draw2D()
     for (BaseSetting* setting : m_Settings)
         setting->Draw();
 
-    canvas.SetColor(settingtext::WHITE);
+    canvas.SetColor(WHITE);
     canvas.SetSprite(m_ButtonSprite);
-    for (const GuiControl* button : {m_OkButton, m_CancelButton}) {
-        const std::uint32_t state = button->Pressed ? 1 : (button->Hovered ? 2 : 0);
-        canvas.DrawRect(button->Rect, gfx2d::FRAME_COMPLEX + state);
-    }
+    panel::DrawButton(canvas, *m_OkButton);
+    panel::DrawButton(canvas, *m_CancelButton);
     canvas.SetColor(GUI_ButtonTextColor);
-    settingtext::Draw(m_OkButton->Rect, settingtext::CENTER_MIDDLE, m_OkText);
-    settingtext::Draw(m_CancelButton->Rect, settingtext::CENTER_MIDDLE, m_CancelText);
+    panel::DrawPanelText(canvas, m_OkButton->Rect, panel::TEXT_CAPTION, m_OkText);
+    panel::DrawPanelText(canvas, m_CancelButton->Rect, panel::TEXT_CAPTION, m_CancelText);
 }

@@ -7,7 +7,15 @@
 #include "game/app/GameConstants.hpp"
 #include "game/gfx2d/ComplexFrame.hpp"
 #include "game/gfx2d/SpriteRepository.hpp"
-#include "game/gui/SettingText.hpp"
+#include "game/gui/PanelDrawing.hpp"
+
+namespace {
+
+constexpr std::uint32_t WHITE = 0xFFFFFFFF;
+// A single line, left-aligned and vertically centred.
+constexpr unsigned long TEXT_LEFT_MIDDLE = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
+
+} // namespace
 
 TrackBarSetting::TrackBarSetting(GuiScreen& owner)
     : BaseSetting(owner), m_ButtonSprite(gfx2d::g_SpriteRepository->MustGetSprite(L"MenuButton"))
@@ -95,7 +103,7 @@ void TrackBarSetting::Draw()
     gfx2d::Canvas& canvas = *gfx2d::g_Canvas;
     const common::RECTF& row = GetRect();
     const common::RECTF& bar = m_Bar->Rect;
-    canvas.SetColor(settingtext::WHITE);
+    canvas.SetColor(WHITE);
     canvas.SetSprite(m_ButtonSprite);
     const float inset = 0.25f * GUI_Settings_SettingCY;
     canvas.DrawRect({bar.left, row.top + inset, bar.right, row.bottom - inset}, gfx2d::FRAME_COMPLEX + 1);
@@ -106,10 +114,10 @@ void TrackBarSetting::Draw()
     canvas.DrawRect(m_IncreaseButton->Rect, gfx2d::FRAME_COMPLEX + GetState(*m_IncreaseButton));
 
     canvas.SetColor(GUI_ButtonTextColor);
-    settingtext::Draw(m_DecreaseButton->Rect, settingtext::CENTER_MIDDLE, L"<");
-    settingtext::Draw(m_IncreaseButton->Rect, settingtext::CENTER_MIDDLE, L">");
+    panel::DrawPanelText(canvas, m_DecreaseButton->Rect, panel::TEXT_CAPTION, L"<");
+    panel::DrawPanelText(canvas, m_IncreaseButton->Rect, panel::TEXT_CAPTION, L">");
     canvas.SetColor(GUI_TextColor);
     const float textHalf = GUI_Settings_SettingCY / 2.0f;
-    settingtext::Draw({m_TextPos.x, m_TextPos.y - textHalf, row.right, m_TextPos.y + textHalf},
-                      settingtext::LEFT_MIDDLE, GetText());
+    const common::RECTF value{m_TextPos.x, m_TextPos.y - textHalf, row.right, m_TextPos.y + textHalf};
+    panel::DrawPanelText(canvas, value, TEXT_LEFT_MIDDLE, GetText());
 }
