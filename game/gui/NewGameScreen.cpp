@@ -199,9 +199,8 @@ void NewGameScreen::Finish(ScreenCommand command)
 
 void NewGameScreen::OnTitlesetButton(GuiControl* control, const common::VEC2& /*point*/)
 {
+    // Only the hot spots of existing titlesets have this callback.
     const std::uint32_t t = m_GuiScreen->IndexOf(control);
-    if (t >= TitlesetCount || t >= TITLESET_BUTTON_COUNT)
-        return;
     std::uint32_t furthestTitleset = 0, furthestLevel = 0;
     GetFurthestPosition(furthestTitleset, furthestLevel);
     if (!g_UnlockAllLevels && t > furthestTitleset) {
@@ -217,10 +216,7 @@ void NewGameScreen::OnTitlesetButton(GuiControl* control, const common::VEC2& /*
 
 void NewGameScreen::OnLevelButton(GuiControl* control, const common::VEC2& /*point*/)
 {
-    const std::uint32_t index = m_GuiScreen->IndexOf(control);
-    if (index < FIRST_LEVEL_BUTTON || index - FIRST_LEVEL_BUTTON >= LevelCount)
-        return;
-    const std::uint32_t k = index - FIRST_LEVEL_BUTTON;
+    const std::uint32_t k = m_GuiScreen->IndexOf(control) - FIRST_LEVEL_BUTTON;
     if (!g_UnlockAllLevels && !m_Unlocked[k]) {
         PlayPointSound();
         return;

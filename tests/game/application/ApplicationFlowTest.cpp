@@ -1,6 +1,6 @@
 // The screen flow through the real application and real input: the intro, a
 // profile created, the main menu, a new game, a won level (forced through the level's
-// state), its summary and the new high score, the next level, the menu over the
+// state), its summary and the new high score, the next level, a lost level, the menu over the
 // running level with its pause, resuming it; the menu's side screens and the
 // credits music; the exit query ending the program; the cheat keys; and the
 // window events reaching the clocks.
@@ -138,6 +138,34 @@ TEST_F(ApplicationFlowTest, AWonLevelLeadsThroughTheSummaryAndTheHighScoresToThe
     EXPECT_EQ(m_App->GetGameplayScreen()->GetPimpl()->GetLevelResult().Level, 1u);
     EXPECT_EQ(MusicName(), L"Music_0") << "the same titleset's music plays on";
     EXPECT_FALSE(g_CursorShown);
+    EXPECT_TRUE(frametest::ReadErrorReport().empty());
+}
+
+TEST_F(ApplicationFlowTest, ALostLevelLeavesTheProfileAndTheHighScoresAndGoesBackToTheMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+    Step();
+    const std::uint32_t entries = HighScores::Instance().GetEntryCount(0, 0);
+    GameplayScreen_pimpl* level = m_App->GetGameplayScreen()->GetPimpl();
+    level->SetLives(1);
+    level->KillHero();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetSummaryScreen()); }));
+    EXPECT_FALSE(m_App->IsLevelWon());
+    EXPECT_TRUE(m_App->AreResultsPending());
+    EXPECT_EQ(m_App->GetLevelScore(), 0u);
+    EXPECT_EQ(g_CurrentProfile->GetFurthestLevel(), 0u);
+    EXPECT_EQ(Profile(L"Tester").GetFurthestLevel(), 0u);
+
+    Enter();
+    Step();
+    Enter();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+    EXPECT_FALSE(m_App->GetMenuScreen()->IsInGame());
+    EXPECT_FALSE(m_App->AreResultsPending());
+    EXPECT_EQ(m_App->GetScreens().size(), 1u);
+    EXPECT_EQ(MusicName(), L"Music_Menu");
+    EXPECT_EQ(HighScores::Instance().GetEntryCount(0, 0), entries);
+    EXPECT_EQ(HighScores().GetEntryCount(0, 0), 0u) << "no high-score file was written";
     EXPECT_TRUE(frametest::ReadErrorReport().empty());
 }
 

@@ -1,6 +1,7 @@
 // The built program run as a child process, headless, with a home folder of its
-// own: start-up errors end it with the error report in the per-user folder and
-// a non-zero exit code, and the log of the "Debug" option exists.
+// own: start-up errors (the command line, the game data missing or damaged, a
+// "Config.cfg" that does not parse) end it with the error report in the
+// per-user folder and a non-zero exit code, and the log of "Debug" exists.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,8 +20,10 @@ namespace fs = std::filesystem;
 struct PROGRAM_CASE {
     const char* Name;
     std::vector<std::string> Arguments;
-    // Run in an empty folder, so that "UseCurrentDir" finds no game data.
-    bool InEmptyFolder;
+    // Run in a folder of its own, so that "UseCurrentDir" finds no game data
+    // there, or the archive of these bytes when they are not null.
+    bool InOwnFolder;
+    const char* Archive;
     // Written as "Config.cfg" in the per-user folder before the run.
     const char* Config;
     const char* Reported;
@@ -43,11 +46,12 @@ std::string ReadNarrow(const fs::path& path)
 TEST(Program, StartUpErrorsEndItWithTheErrorReport)
 {
     const PROGRAM_CASE cases[] = {
-        {"option", {"--Bogus"}, false, nullptr, "Command line error.", false},
-        {"value", {"--Mesh"}, false, nullptr, "Command line error.", false},
-        {"argument", {"--Debug", "stray"}, false, nullptr, "Command line error.", false},
-        {"data", {"--Debug", "--UseCurrentDir"}, true, nullptr, "Game data not found.", true},
-        {"config", {"--Debug"}, false, "Display { BackBufferWidth = ", "Tidewick 2\\Config.cfg", true},
+        {"option", {"--Bogus"}, false, nullptr, nullptr, "Command line error.", false},
+        {"value", {"--Mesh"}, false, nullptr, nullptr, "Command line error.", false},
+        {"argument", {"--Debug", "stray"}, false, nullptr, nullptr, "Command line error.", false},
+        {"data", {"--Debug", "--UseCurrentDir"}, true, nullptr, nullptr, "Game data not found.", true},
+        {"archive", {"--Debug", "--UseCurrentDir"}, true, "ZKQVFS10 not an archive", nullptr, "GameData.qvfs", true},
+        {"config", {"--Debug"}, false, nullptr, "Display { BackBufferWidth = ", "Tidewick 2\\Config.cfg", true},
     };
     const char* tmp = std::getenv("TIDEWICK_TEST_TMP");
     ASSERT_NE(tmp, nullptr);
@@ -58,6 +62,8 @@ TEST(Program, StartUpErrorsEndItWithTheErrorReport)
         const fs::path userFolder = home / "config" / "Tidewick 2";
         fs::create_directories(userFolder);
         fs::create_directories(home / "empty");
+        if (c.Archive != nullptr)
+            std::ofstream(home / "empty" / "GameData.qvfs", std::ios::binary) << c.Archive;
         if (c.Config != nullptr) {
             std::string bytes = "\xFF\xFE";
             for (const char* p = c.Config; *p != '\0'; ++p)
@@ -69,7 +75,7 @@ TEST(Program, StartUpErrorsEndItWithTheErrorReport)
             {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
              "XDG_DATA_HOME=" + (home / "data").string(), "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
              "TIDEWICK_NO_SHELL_OPEN=1"},
-            c.InEmptyFolder ? (home / "empty").string() : std::string());
+            c.InOwnFolder ? (home / "empty").string() : std::string());
         ASSERT_TRUE(result.Started);
         EXPECT_EQ(result.ExitCode, 1);
         ASSERT_TRUE(fs::exists(userFolder / "Errors.log"));
