@@ -32,6 +32,7 @@
 #include "game/gui/MenuScreen.hpp"
 #include "game/gui/NewGameScreen.hpp"
 #include "game/gui/ProfileScreen.hpp"
+#include "game/gui/SettingsScreen.hpp"
 #include "game/gui/SummaryScreen.hpp"
 #include "game/gui/UnlockAllLevels.hpp"
 #include "game/gui/VictoryScreen.hpp"
@@ -173,6 +174,7 @@ void Application::OnDestroy()
     m_ProfileScreen.reset();
     m_HighScoresScreen.reset();
     m_SummaryScreen.reset();
+    m_SettingsScreen.reset();
     m_ExitQueryScreen.reset();
     m_ControlsScreen.reset();
     m_CreditsScreen.reset();

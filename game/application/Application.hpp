@@ -30,6 +30,7 @@ class IntroScreen;
 class MenuScreen;
 class NewGameScreen;
 class ProfileScreen;
+class SettingsScreen;
 class SummaryScreen;
 class VictoryScreen;
 
@@ -84,6 +85,7 @@ public:
     CreditsScreen* GetCreditsScreen() const { return m_CreditsScreen.get(); }
     ControlsScreen* GetControlsScreen() const { return m_ControlsScreen.get(); }
     ExitQueryScreen* GetExitQueryScreen() const { return m_ExitQueryScreen.get(); }
+    SettingsScreen* GetSettingsScreen() const { return m_SettingsScreen.get(); }
     SummaryScreen* GetSummaryScreen() const { return m_SummaryScreen.get(); }
     HighScoresScreen* GetHighScoresScreen() const { return m_HighScoresScreen.get(); }
     ProfileScreen* GetProfileScreen() const { return m_ProfileScreen.get(); }
@@ -135,6 +137,7 @@ private:
     std::unique_ptr<CreditsScreen> m_CreditsScreen;
     std::unique_ptr<ControlsScreen> m_ControlsScreen;
     std::unique_ptr<ExitQueryScreen> m_ExitQueryScreen;
+    std::unique_ptr<SettingsScreen> m_SettingsScreen;
     std::unique_ptr<SummaryScreen> m_SummaryScreen;
     std::unique_ptr<HighScoresScreen> m_HighScoresScreen;
     std::unique_ptr<ProfileScreen> m_ProfileScreen;

@@ -18,6 +18,7 @@
 #include "game/gui/MenuScreen.hpp"
 #include "game/gui/NewGameScreen.hpp"
 #include "game/gui/ProfileScreen.hpp"
+#include "game/gui/SettingsScreen.hpp"
 #include "game/gui/SummaryScreen.hpp"
 #include "game/gui/VictoryScreen.hpp"
 
@@ -68,6 +69,10 @@ void Application::FollowCommand(ScreenCommand command)
             Push(m_HighScoresScreen.get());
             ShowGameCursor();
         }
+        break;
+    case SCREEN_MENU_SETTINGS:
+        if (m_MenuScreen != nullptr)
+            ReplaceMenu(m_SettingsScreen);
         break;
     case SCREEN_MENU_CONTROLS:
         if (m_MenuScreen != nullptr)
@@ -146,7 +151,7 @@ void Application::OnLevelEnd(bool won)
 void Application::OnBack()
 {
     if (m_NewGameScreen != nullptr || m_CreditsScreen != nullptr || m_ControlsScreen != nullptr ||
-        m_ExitQueryScreen != nullptr) {
+        m_ExitQueryScreen != nullptr || m_SettingsScreen != nullptr) {
         if (m_CreditsScreen != nullptr)
             StopCreditsMusic();
         PopTop();
@@ -154,6 +159,7 @@ void Application::OnBack()
         m_CreditsScreen.reset();
         m_ControlsScreen.reset();
         m_ExitQueryScreen.reset();
+        m_SettingsScreen.reset();
         OpenMenu(IsInGame());
         return;
     }

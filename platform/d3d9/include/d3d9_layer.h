@@ -27,3 +27,9 @@ void D3D9Layer_DecodeCompressedTextures(BOOL decode);
 // device's hardware cursor, as 0xAARRGGBB; D3DERR_INVALIDCALL outside it or
 // when the device has no cursor image.
 HRESULT D3D9Layer_ReadCursorPixel(IDirect3DDevice9* device, UINT x, UINT y, D3DCOLOR* color);
+
+// With replace, the default adapter reports these sizes and refresh rates (in
+// any order, repeats allowed; none with a count of 0) as its modes of every
+// display format, in Direct3D's order, instead of the display's own; without,
+// the display's modes come back.
+void D3D9Layer_SetTestAdapterModes(BOOL replace, const D3DDISPLAYMODE* modes, UINT count);

@@ -1,9 +1,11 @@
 #include "Direct3D9.hpp"
 
 #include <algorithm>
-#include <tuple>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 #include <SDL.h>
 
@@ -23,6 +25,9 @@ bool IsDeviceType(D3DDEVTYPE type)
 {
     return type == D3DDEVTYPE_HAL || type == D3DDEVTYPE_REF;
 }
+
+// Sizes and rates a test gave in place of the default adapter's own.
+std::optional<std::vector<D3DDISPLAYMODE>> g_TestModes;
 
 } // namespace
 
@@ -115,8 +120,14 @@ std::vector<D3DDISPLAYMODE> Direct3D9::Modes(UINT adapter, D3DFORMAT format) con
     std::vector<D3DDISPLAYMODE> modes;
     if (!IsAdapter(adapter) || !IsDisplayFormat(format))
         return modes;
-    for (const SDL_DisplayMode& mode : DisplayModes(static_cast<int>(adapter)))
-        modes.push_back(D3DDISPLAYMODE{static_cast<UINT>(mode.w), static_cast<UINT>(mode.h), RefreshRateOf(mode), format});
+    if (adapter == D3DADAPTER_DEFAULT && g_TestModes) {
+        for (const D3DDISPLAYMODE& mode : *g_TestModes)
+            modes.push_back(D3DDISPLAYMODE{mode.Width, mode.Height, mode.RefreshRate, format});
+    } else {
+        for (const SDL_DisplayMode& mode : DisplayModes(static_cast<int>(adapter)))
+            modes.push_back(
+                D3DDISPLAYMODE{static_cast<UINT>(mode.w), static_cast<UINT>(mode.h), RefreshRateOf(mode), format});
+    }
     const auto key = [](const D3DDISPLAYMODE& m) { return std::tuple(m.Width, m.Height, m.RefreshRate); };
     std::sort(modes.begin(), modes.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
     modes.erase(std::unique(modes.begin(), modes.end(), [&](const auto& a, const auto& b) { return key(a) == key(b); }),
@@ -335,4 +346,15 @@ IDirect3D9* WINAPI Direct3DCreate9(UINT SDKVersion)
     if (SDKVersion != D3D_SDK_VERSION || !Win32Layer_StartVideo())
         return nullptr;
     return new d3d9::Direct3D9();
+}
+
+void D3D9Layer_SetTestAdapterModes(BOOL replace, const D3DDISPLAYMODE* modes, UINT count)
+{
+    if (!replace) {
+        d3d9::g_TestModes.reset();
+        return;
+    }
+    d3d9::g_TestModes.emplace();
+    if (modes != nullptr)
+        d3d9::g_TestModes->assign(modes, modes + count);
 }

@@ -15,6 +15,8 @@
 #include "game/app/Profile.hpp"
 #include "game/frame/FrameTimer.hpp"
 #include "game/gameplay/GameplayScreen.hpp"
+#include "game/engine/Scene.hpp"
+#include "game/gameplay/CameraRotating.hpp"
 #include "game/gameplay/GameplayScreen_pimpl.hpp"
 #include "game/gameplay/Invincible.hpp"
 #include "game/gui/ControlsScreen.hpp"
@@ -25,6 +27,7 @@
 #include "game/gui/MenuScreen.hpp"
 #include "game/gui/NewGameScreen.hpp"
 #include "game/gui/ProfileScreen.hpp"
+#include "game/gui/SettingsScreen.hpp"
 #include "game/gui/SummaryScreen.hpp"
 #include "game/gui/UnlockAllLevels.hpp"
 #include "game/res/ResManager.hpp"
@@ -262,6 +265,41 @@ TEST_F(ApplicationFlowTest, TheMenusSideScreensGoBackToItAndTheExitQueryEndsTheP
     EXPECT_EQ(m_App->GetCurrentMusic(), nullptr);
     EXPECT_TRUE(m_App->GetScreens().empty()) << "closing the window destroyed the screens";
     EXPECT_TRUE(frametest::ReadErrorReport().empty());
+}
+
+TEST_F(ApplicationFlowTest, TheSettingsOverARunningLevelTurnItsCameraAtOnceAndKeepThePause)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+    Step();
+    const std::int32_t pauses = g_GameTimer.GetPauseCount();
+    GameplayScreen_pimpl* level = m_App->GetGameplayScreen()->GetPimpl();
+    constexpr float QUARTER = 1.5707964f;
+    g_CameraRotating = false;
+    Escape();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+    // The hero's heading a quarter turn, long settled.
+    level->CameraYaw.SetTarget(QUARTER, 0.1f, g_GameTimer.GetTotal() - 10.0f);
+
+    for (const bool rotating : {true, false}) {
+        ChooseInMenu(3);
+        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetSettingsScreen()); }));
+        EXPECT_EQ(m_App->GetScreens().size(), 2u) << "the level stays under the settings";
+        EXPECT_EQ(m_App->GetMenuScreen(), nullptr);
+        Tap(SDL_SCANCODE_UP, SDLK_UP);
+        Tap(rotating ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT, rotating ? SDLK_RIGHT : SDLK_LEFT);
+        Enter();
+        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+        EXPECT_EQ(m_App->GetSettingsScreen(), nullptr);
+        EXPECT_TRUE(m_App->GetMenuScreen()->IsInGame());
+        EXPECT_EQ(g_CameraRotating, rotating);
+        EXPECT_NEAR(level->Scene->Rig.Yaw, rotating ? QUARTER : 0.0f, 1e-4f) << rotating;
+        EXPECT_EQ(g_GameTimer.GetPauseCount(), pauses + 1);
+    }
+    Escape();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetGameplayScreen()); }));
+    EXPECT_EQ(g_GameTimer.GetPauseCount(), pauses);
+    EXPECT_TRUE(frametest::ReadErrorReport().empty());
+    g_CameraRotating = true;
 }
 
 TEST_F(ApplicationFlowTest, CtrlShiftLAndPSwitchTheCheatsOnlyWhileTheWindowIsActive)

@@ -1,4 +1,6 @@
 // The Direct3D 9 object: adapters, modes and format checks.
+#include <tuple>
+
 #include "DeviceFixture.hpp"
 
 namespace {
@@ -66,6 +68,36 @@ TEST_F(Direct3D9Test, ModesComeFromTheDisplayInDirect3DOrder)
         EXPECT_EQ(m_D3d->EnumAdapterModes(D3DADAPTER_DEFAULT, format, count, &mode), D3DERR_INVALIDCALL);
     }
     EXPECT_EQ(m_D3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_A8R8G8B8), 0u) << "not a display format";
+}
+
+TEST_F(Direct3D9Test, TestModesStandInForTheDisplaysAndGoBack)
+{
+    const UINT displayCount = m_D3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8);
+    const D3DDISPLAYMODE given[] = {{1024, 768, 75, D3DFMT_UNKNOWN},
+                                    {640, 480, 60, D3DFMT_UNKNOWN},
+                                    {1024, 768, 60, D3DFMT_UNKNOWN},
+                                    {640, 480, 60, D3DFMT_UNKNOWN}};
+    D3D9Layer_SetTestAdapterModes(TRUE, given, 4);
+    const D3DDISPLAYMODE expected[] = {{640, 480, 60, D3DFMT_R5G6B5},
+                                       {1024, 768, 60, D3DFMT_R5G6B5},
+                                       {1024, 768, 75, D3DFMT_R5G6B5}};
+    ASSERT_EQ(m_D3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_R5G6B5), 3u);
+    for (UINT i = 0; i < 3; ++i) {
+        D3DDISPLAYMODE mode{};
+        ASSERT_EQ(m_D3d->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_R5G6B5, i, &mode), D3D_OK);
+        EXPECT_EQ(std::tuple(mode.Width, mode.Height, mode.RefreshRate, mode.Format),
+                  std::tuple(expected[i].Width, expected[i].Height, expected[i].RefreshRate, expected[i].Format))
+            << "mode " << i;
+    }
+    EXPECT_EQ(m_D3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_A8R8G8B8), 0u) << "not a display format";
+
+    D3D9Layer_SetTestAdapterModes(TRUE, nullptr, 0);
+    D3DDISPLAYMODE mode;
+    EXPECT_EQ(m_D3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8), 0u);
+    EXPECT_EQ(m_D3d->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, 0, &mode), D3DERR_NOTAVAILABLE);
+
+    D3D9Layer_SetTestAdapterModes(FALSE, nullptr, 0);
+    EXPECT_EQ(m_D3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8), displayCount);
 }
 
 TEST_F(Direct3D9Test, DeviceTypeAndFormatChecks)
