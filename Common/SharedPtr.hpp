@@ -30,6 +30,25 @@ public:
             ++*m_Count;
     }
 
+    // Moving hands the reference over without touching the count.
+    SharedPtr(SharedPtr&& other) noexcept : m_Object(other.m_Object), m_Count(other.m_Count)
+    {
+        other.m_Object = nullptr;
+        other.m_Count = nullptr;
+    }
+
+    SharedPtr& operator=(SharedPtr&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            m_Object = other.m_Object;
+            m_Count = other.m_Count;
+            other.m_Object = nullptr;
+            other.m_Count = nullptr;
+        }
+        return *this;
+    }
+
     SharedPtr& operator=(const SharedPtr& other) noexcept
     {
         // Taking the new reference first keeps self-assignment harmless.
