@@ -182,6 +182,31 @@ public:
     // The same at the centre of the cell, yOffset above the ground.
     void SpawnCellEffect(std::uint32_t x, std::uint32_t y, const std::wstring& name, float yOffset, float radius);
 
+    // Movement, contacts and the frame step.
+    // Steps 0 Continue, 2 Level lost, 3 Level won, 4 Menu; nothing while the window is inactive.
+    std::uint32_t Update(bool active);
+    // Arrows, Pause or 'P', Esc and Ctrl+C; always handled.
+    bool OnKeyDown(std::uint32_t key);
+    // The Down key's release lets it reverse the hero again.
+    bool OnKeyUp(std::uint32_t key);
+    // At a cell centre: the queued direction when free (consumed), else on
+    // when free, else 0; a blocked queued direction stays queued.
+    Direction ChooseHeroDirection();
+    // Turns the camera's yaw toward the heading; 0 changes nothing.
+    void SetHeading(Direction heading);
+    // SetHeading, but with DO_NOT_TURN_BACK_CAMERA a reversal keeps the camera.
+    void ApplyHeadingRule(Direction direction);
+    // The first of +X, -X, +Z, -Z a unit can leave the cell in, or 0.
+    Direction FindExitDirection(std::uint32_t x, std::uint32_t y) const;
+    void StepHero(float dt);
+    // Stops at the hero's death.
+    void TestContacts();
+    void KillHero();
+    void MoveEnemies(float dt);
+    void UpdateTimedEffects(float dt);
+    void UpdateItemRotation();
+    void UpdateFloatingIndicators(float dt);
+
     // The HUD.
     void LayoutHud();
     // The indicators and the HUD unless the free camera is on, then the pause text while paused.
@@ -280,6 +305,24 @@ public:
     std::array<sound::Sound*, LEVEL_SOUND_COUNT> Sounds{};
 
 private:
+    // One slice of a frame's play: the time limit, the power-up timer, the
+    // hero, the contacts, the death timer and the enemies. Returns 2 when the
+    // last life is gone, else 0.
+    std::uint32_t StepPlay(float dt, float now);
+    // Into how many slices a frame's play is cut so that no unit moves further
+    // than an item's collection window or the contact radius in one.
+    std::uint32_t CountPlaySlices(float dt) const;
+    void UpdateTimeLimit(float dt);
+    void UpdatePowerUpTimer(float dt);
+    // Returns 2 when the last life is gone, else 0.
+    std::uint32_t UpdateDeath(float dt, float now);
+    // The speed sound stops while the game is paused, the hero is dead, the
+    // menu is open or the level is over, and goes on with play.
+    void HoldSpeedSound();
+    void ReleaseSpeedSound();
+
+    bool m_SpeedSoundHeld = false;
+
     void LoadItemResources();
     // Gives the obstacle characters.
     std::wstring LoadTitleset();
