@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include "D3dFormat.hpp"
 #include "Device.hpp"
@@ -22,6 +23,23 @@ bool Is16Bit(D3DFORMAT format)
 bool IsDeviceType(D3DDEVTYPE type)
 {
     return type == D3DDEVTYPE_HAL || type == D3DDEVTYPE_REF;
+}
+
+// The software rasterizer allocates its bins and vertex stores by the megabyte
+// each frame and frees them again; by default the C heap hands such memory
+// back to the system and faults it in anew, which cost the drawing thread
+// about as much as the drawing. Freed memory stays in the heap instead.
+constexpr int HeapTrimThreshold = 256 * 1024 * 1024;
+constexpr int HeapMmapThreshold = 32 * 1024 * 1024;
+
+void KeepFreedMemory()
+{
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, HeapMmapThreshold);
+        mallopt(M_TRIM_THRESHOLD, HeapTrimThreshold);
+        return true;
+    }();
+    static_cast<void>(kept);
 }
 
 } // namespace
@@ -334,5 +352,6 @@ IDirect3D9* WINAPI Direct3DCreate9(UINT SDKVersion)
 {
     if (SDKVersion != D3D_SDK_VERSION || !Win32Layer_StartVideo())
         return nullptr;
+    d3d9::KeepFreedMemory();
     return new d3d9::Direct3D9();
 }
