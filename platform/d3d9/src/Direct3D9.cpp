@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include "D3dFormat.hpp"
 #include "Device.hpp"
@@ -28,6 +29,23 @@ bool IsDeviceType(D3DDEVTYPE type)
 
 // Sizes and rates a test gave in place of the default adapter's own.
 std::optional<std::vector<D3DDISPLAYMODE>> g_TestModes;
+
+// The software rasterizer allocates its bins and vertex stores by the megabyte
+// each frame and frees them again; by default the C heap hands such memory
+// back to the system and faults it in anew, which cost the drawing thread
+// about as much as the drawing. Freed memory stays in the heap instead.
+constexpr int HeapTrimThreshold = 256 * 1024 * 1024;
+constexpr int HeapMmapThreshold = 32 * 1024 * 1024;
+
+void KeepFreedMemory()
+{
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, HeapMmapThreshold);
+        mallopt(M_TRIM_THRESHOLD, HeapTrimThreshold);
+        return true;
+    }();
+    static_cast<void>(kept);
+}
 
 } // namespace
 
@@ -345,6 +363,7 @@ IDirect3D9* WINAPI Direct3DCreate9(UINT SDKVersion)
 {
     if (SDKVersion != D3D_SDK_VERSION || !Win32Layer_StartVideo())
         return nullptr;
+    d3d9::KeepFreedMemory();
     return new d3d9::Direct3D9();
 }
 

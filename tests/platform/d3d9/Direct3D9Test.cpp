@@ -1,5 +1,9 @@
 // The Direct3D 9 object: adapters, modes and format checks.
+#include <cstdlib>
+#include <cstring>
 #include <tuple>
+
+#include <malloc.h>
 
 #include "DeviceFixture.hpp"
 
@@ -32,6 +36,27 @@ TEST(Direct3D9Types, EnumerationsHoldEveryDwordValue)
         EXPECT_EQ(static_cast<DWORD>(static_cast<D3DSWAPEFFECT>(value)), value);
         EXPECT_EQ(static_cast<DWORD>(static_cast<D3DMULTISAMPLE_TYPE>(value)), value);
     }
+}
+
+// The rasterizer's per-frame stores come from the heap and stay there once
+// freed, rather than being mapped and handed back to the system each time.
+TEST_F(Direct3D9Test, FreedHeapMemoryStaysInTheHeap)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "The address sanitizer keeps a heap of its own.";
+#else
+    constexpr std::size_t Size = 16 * 1024 * 1024;
+    const struct mallinfo2 before = mallinfo2();
+    void* block = std::malloc(Size);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 1, Size);
+    const struct mallinfo2 held = mallinfo2();
+    std::free(block);
+    const struct mallinfo2 after = mallinfo2();
+    EXPECT_EQ(held.hblkhd, before.hblkhd);
+    EXPECT_GE(held.arena, before.arena + Size);
+    EXPECT_GE(after.arena, held.arena);
+#endif
 }
 
 TEST_F(Direct3D9Test, WantsSdkVersion32)
