@@ -1,0 +1,295 @@
+#include "tests/game/gameplay/player/AutoPlanner.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <queue>
+#include <utility>
+
+namespace playertest {
+
+namespace {
+
+constexpr float INF = std::numeric_limits<float>::infinity();
+constexpr std::uint32_t NO_CELL = 0xFFFFFFFF;
+constexpr Direction ALL_DIRECTIONS[4] = {DIRECTION_MINUS_X, DIRECTION_PLUS_X, DIRECTION_PLUS_Z, DIRECTION_MINUS_Z};
+constexpr std::uint32_t POWER_UP_SHIELD = 2;
+constexpr std::uint32_t POWER_UP_ATTACK = 3;
+constexpr std::uint32_t POWER_UP_FREEZE = 7;
+// Targets checked for a way out, nearest first, before the hero flees.
+constexpr std::size_t TARGETS_TRIED = 8;
+
+std::uint32_t CellIndex(const PLAY_SNAPSHOT& s, std::uint32_t x, std::uint32_t y)
+{
+    return y * s.Width + x;
+}
+
+// The neighbour that way when it lies inside the grid and is not blocked.
+std::uint32_t Step(const PLAY_SNAPSHOT& s, std::uint32_t cell, Direction d)
+{
+    const std::int64_t x = static_cast<std::int64_t>(cell % s.Width) + DirectionDX(d);
+    const std::int64_t y = static_cast<std::int64_t>(cell / s.Width) + DirectionDZ(d);
+    if (d == DIRECTION_NONE || x < 0 || y < 0 || x >= s.Width || y >= s.Height)
+        return NO_CELL;
+    const std::uint32_t next = CellIndex(s, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+    return s.Blocked[next] ? NO_CELL : next;
+}
+
+bool CanGo(const PLAY_SNAPSHOT& s, std::uint32_t cell, Direction d)
+{
+    return Step(s, cell, d) != NO_CELL;
+}
+
+// Where a hero entering the cell comes out, with the way it then swims; the
+// cell itself when it is no teleport.
+std::pair<std::uint32_t, Direction> Teleported(const PLAY_SNAPSHOT& s, std::uint32_t cell)
+{
+    if (s.HasTeleport) {
+        const SNAPSHOT_TELEPORT& t = s.Teleport;
+        if (cell == CellIndex(s, t.X1, t.Y1))
+            return {CellIndex(s, t.X2, t.Y2), t.Exit2};
+        if (cell == CellIndex(s, t.X2, t.Y2))
+            return {CellIndex(s, t.X1, t.Y1), t.Exit1};
+    }
+    return {cell, DIRECTION_NONE};
+}
+
+// The ways an enemy of that behaviour may leave a cell it entered going `d`.
+std::vector<Direction> EnemyChoices(const PLAY_SNAPSHOT& s, std::uint32_t cell, Direction d, std::uint32_t ai)
+{
+    std::vector<Direction> choices;
+    const Direction reverse = OppositeDirection(d);
+    const auto addFree = [&](bool withReverse) {
+        for (const Direction c : ALL_DIRECTIONS)
+            if ((withReverse || c != reverse) && CanGo(s, cell, c))
+                choices.push_back(c);
+    };
+    switch (ai) {
+    case 0:
+        choices.push_back(CanGo(s, cell, d) ? d : reverse);
+        break;
+    case 1:
+        if (CanGo(s, cell, d))
+            choices.push_back(d);
+        else
+            addFree(true);
+        break;
+    case 2:
+        addFree(false);
+        if (choices.empty() && CanGo(s, cell, reverse))
+            choices.push_back(reverse);
+        break;
+    default:
+        // A chaser follows the hero's trail and may turn back towards it.
+        addFree(true);
+        break;
+    }
+    return choices;
+}
+
+} // namespace
+
+void AutoPlanner::AddEnemy(const PLAY_SNAPSHOT& s, const SNAPSHOT_ENEMY& enemy, float delay)
+{
+    const SNAPSHOT_UNIT& u = enemy.Unit;
+    const std::uint32_t here = CellIndex(s, u.CellX, u.CellY);
+    m_Danger[here] = std::min(m_Danger[here], delay);
+    const std::uint32_t first = Step(s, here, u.Moving);
+    if (enemy.AI > 4 || enemy.Speed <= 0.0f || first == NO_CELL)
+        return;
+    // A unit is touched once the enemy is within the radius of its centre.
+    const float reach = s.CollisionRadius / enemy.Speed;
+    const float firstTime = (1.0f - u.Progress) / enemy.Speed;
+    const auto maxSteps = static_cast<std::uint32_t>((HORIZON - firstTime) * enemy.Speed) + 1;
+
+    // Breadth first over (cell, way of arrival): every step takes the same time.
+    std::vector<bool> seen(static_cast<std::size_t>(s.Width) * s.Height * 4, false);
+    std::deque<std::pair<std::uint32_t, std::uint32_t>> queue;
+    const auto push = [&](std::uint32_t cell, Direction d, std::uint32_t steps) {
+        const std::size_t key = static_cast<std::size_t>(cell) * 4 + (d - 1);
+        if (seen[key])
+            return;
+        seen[key] = true;
+        const float t = std::max(0.0f, firstTime + static_cast<float>(steps) / enemy.Speed - reach) + delay;
+        m_Danger[cell] = std::min(m_Danger[cell], t);
+        queue.emplace_back(static_cast<std::uint32_t>(key), steps);
+    };
+    push(first, u.Moving, 0);
+    while (!queue.empty()) {
+        const auto [key, steps] = queue.front();
+        queue.pop_front();
+        if (steps >= maxSteps)
+            continue;
+        const std::uint32_t cell = key / 4;
+        const auto d = static_cast<Direction>(key % 4 + 1);
+        for (const Direction next : EnemyChoices(s, cell, d, enemy.AI)) {
+            const std::uint32_t to = Step(s, cell, next);
+            if (to != NO_CELL)
+                push(to, next, steps + 1);
+        }
+    }
+}
+
+void AutoPlanner::ComputeDanger(const PLAY_SNAPSHOT& s)
+{
+    m_Danger.assign(static_cast<std::size_t>(s.Width) * s.Height, INF);
+    const float delay = s.PowerUpState == POWER_UP_FREEZE ? s.PowerUpTime : 0.0f;
+    for (const SNAPSHOT_ENEMY& enemy : s.Enemies)
+        AddEnemy(s, enemy, delay);
+    // While shielded or attacking, a touch does the hero no harm.
+    if (s.PowerUpState == POWER_UP_SHIELD || s.PowerUpState == POWER_UP_ATTACK)
+        for (float& t : m_Danger)
+            t = std::max(t, s.PowerUpTime);
+}
+
+bool AutoPlanner::IsSafe(const PLAY_SNAPSHOT& s, std::uint32_t cell, float time) const
+{
+    return time + 1.0f / s.HeroSpeed + SLACK < m_Danger[cell];
+}
+
+AutoPlanner::START AutoPlanner::FindStart(const PLAY_SNAPSHOT& s) const
+{
+    const SNAPSHOT_UNIT& h = s.Hero;
+    const std::uint32_t here = CellIndex(s, h.CellX, h.CellY);
+    const std::uint32_t next = Step(s, here, h.Moving);
+    if (next == NO_CELL)
+        return {here, 0.0f, true};
+    const float step = 1.0f / s.HeroSpeed;
+    const float time = (1.0f - h.Progress) * step;
+    const auto [out, exit] = Teleported(s, next);
+    if (out == next)
+        return {next, time, false};
+    const std::uint32_t after = Step(s, out, exit);
+    return {after == NO_CELL ? out : after, time + step, false};
+}
+
+std::uint32_t AutoPlanner::Search(const PLAY_SNAPSHOT& s, std::uint32_t cell, float time, std::vector<NODE>& nodes,
+                                  std::uint32_t enough, bool untouchedIsEnough) const
+{
+    const float step = 1.0f / s.HeroSpeed;
+    nodes.assign(m_Danger.size(), NODE{INF, DIRECTION_NONE});
+    using ENTRY = std::pair<float, std::uint32_t>;
+    std::priority_queue<ENTRY, std::vector<ENTRY>, std::greater<ENTRY>> open;
+    nodes[cell] = {time, DIRECTION_NONE};
+    open.emplace(time, cell);
+    std::uint32_t reached = 0;
+    while (!open.empty() && reached < enough) {
+        const auto [t, c] = open.top();
+        open.pop();
+        if (t > nodes[c].Time)
+            continue;
+        ++reached;
+        if (untouchedIsEnough && m_Danger[c] == INF)
+            return enough;
+        for (const Direction d : ALL_DIRECTIONS) {
+            const std::uint32_t next = Step(s, c, d);
+            if (next == NO_CELL)
+                continue;
+            const Direction first = c == cell ? d : nodes[c].First;
+            const auto [out, exit] = Teleported(s, next);
+            std::uint32_t to = next;
+            float arrival = t + step;
+            if (out != next) {
+                // Through the teleport: out on the far cell, then one cell on.
+                if (!IsSafe(s, out, arrival))
+                    continue;
+                to = Step(s, out, exit);
+                arrival += step;
+                if (to == NO_CELL)
+                    continue;
+            }
+            if (arrival < nodes[to].Time && IsSafe(s, to, arrival)) {
+                nodes[to] = {arrival, first};
+                open.emplace(arrival, to);
+            }
+        }
+    }
+    return reached;
+}
+
+std::uint32_t AutoPlanner::EscapeRoom(const PLAY_SNAPSHOT& s, std::uint32_t cell, float time, std::uint32_t need) const
+{
+    std::vector<NODE> nodes;
+    return Search(s, cell, time, nodes, need, true);
+}
+
+Direction AutoPlanner::Plan(const PLAY_SNAPSHOT& s)
+{
+    ComputeDanger(s);
+    m_TargetCell = -1;
+    const START start = FindStart(s);
+    std::vector<NODE> nodes;
+    const std::uint32_t region = Search(s, start.Cell, start.Time, nodes, NO_CELL, false);
+
+    std::vector<std::pair<float, std::uint32_t>> targets;
+    for (const SNAPSHOT_ITEM& item : s.Items) {
+        const std::uint32_t cell = CellIndex(s, item.CellX, item.CellY);
+        if (cell != start.Cell && nodes[cell].Time < INF)
+            targets.emplace_back(nodes[cell].Time, cell);
+    }
+    std::sort(targets.begin(), targets.end());
+    // The nearest item with a way out after it, else the one with the widest
+    // way out when it is not a dead end.
+    const std::uint32_t need = std::min(ESCAPE_CELLS, std::max<std::uint32_t>(region / 2, 2));
+    std::uint32_t widest = MIN_ESCAPE_CELLS - 1;
+    for (std::size_t i = 0; i < targets.size() && i < TARGETS_TRIED; ++i) {
+        const auto [time, cell] = targets[i];
+        const std::uint32_t room = EscapeRoom(s, cell, time, need);
+        if (room > widest) {
+            widest = room;
+            m_TargetCell = cell;
+        }
+        if (room >= need)
+            break;
+    }
+    if (m_TargetCell >= 0)
+        return nodes[static_cast<std::size_t>(m_TargetCell)].First;
+
+    // Fleeing: towards the reachable cell an enemy may touch the latest.
+    float bestMargin = -INF;
+    Direction best = DIRECTION_NONE;
+    for (std::uint32_t cell = 0; cell < nodes.size(); ++cell) {
+        if (cell == start.Cell || nodes[cell].Time == INF)
+            continue;
+        const float margin = std::min(m_Danger[cell], HORIZON * 2.0f) - nodes[cell].Time;
+        if (margin > bestMargin) {
+            bestMargin = margin;
+            best = nodes[cell].First;
+        }
+    }
+    if (best != DIRECTION_NONE)
+        return best;
+    // Nothing is safe: the neighbour an enemy reaches the latest.
+    for (const Direction d : ALL_DIRECTIONS) {
+        const std::uint32_t next = Step(s, start.Cell, d);
+        if (next != NO_CELL && m_Danger[next] > bestMargin) {
+            bestMargin = m_Danger[next];
+            best = d;
+        }
+    }
+    return best;
+}
+
+Direction AutoPlanner::KeyToPress(const PLAY_SNAPSHOT& s, Direction planned)
+{
+    if (planned == DIRECTION_NONE)
+        return DIRECTION_NONE;
+    const SNAPSHOT_UNIT& h = s.Hero;
+    const std::uint32_t here = CellIndex(s, h.CellX, h.CellY);
+    const std::uint32_t next = Step(s, here, h.Moving);
+    if (next == NO_CELL)
+        return planned;
+    if (Teleported(s, next).first != next)
+        return DIRECTION_NONE;
+    // What the hero does at the next centre on its own: the queued way when
+    // free, else straight on.
+    Direction taken = DIRECTION_NONE;
+    if (CanGo(s, next, s.HeroWanted))
+        taken = s.HeroWanted;
+    else if (CanGo(s, next, h.Moving))
+        taken = h.Moving;
+    return taken == planned ? DIRECTION_NONE : planned;
+}
+
+} // namespace playertest

@@ -1,0 +1,71 @@
+// The automated player's mind: from a snapshot of the level it picks the way
+// the hero takes at its next cell centre. Every cell gets the earliest time an
+// enemy may touch a unit on it (each enemy's possible ways by its behaviour,
+// within a horizon); the hero goes for the nearest item it reaches well before
+// any enemy and from which it can still get away, else it flees to the cell
+// that stays free the longest.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/game/gameplay/player/PLAY_SNAPSHOT.hpp"
+
+namespace playertest {
+
+class AutoPlanner {
+public:
+    // The way to take at the next cell centre, or at once when the hero
+    // stands; none when there is nothing to choose.
+    Direction Plan(const PLAY_SNAPSHOT& snapshot);
+    // The direction whose key has to be pressed now so that the hero takes the
+    // planned way, or none when it takes it anyway (or cannot choose before a
+    // teleport).
+    static Direction KeyToPress(const PLAY_SNAPSHOT& snapshot, Direction planned);
+
+    // Of the last plan, by cell: seconds from now at which an enemy may touch
+    // a unit on the cell (infinite beyond the horizon).
+    const std::vector<float>& GetDanger() const { return m_Danger; }
+    // Of the last plan: the cell it heads for, or -1 while fleeing.
+    std::int64_t GetTargetCell() const { return m_TargetCell; }
+
+    // Seconds of enemy movement looked ahead.
+    static constexpr float HORIZON = 10.0f;
+    // Seconds kept between the hero leaving a cell and an enemy touching it.
+    static constexpr float SLACK = 0.25f;
+    // Cells the hero must still reach safely after taking an item; fewer
+    // will do when no item offers that many, but not fewer than the least.
+    static constexpr std::uint32_t ESCAPE_CELLS = 8;
+    static constexpr std::uint32_t MIN_ESCAPE_CELLS = 3;
+
+private:
+    struct NODE {
+        float Time;
+        Direction First;
+    };
+
+    // Where the hero next chooses its way and when it gets there.
+    struct START {
+        std::uint32_t Cell;
+        float Time;
+        bool Standing;
+    };
+
+    void ComputeDanger(const PLAY_SNAPSHOT& s);
+    void AddEnemy(const PLAY_SNAPSHOT& s, const SNAPSHOT_ENEMY& enemy, float delay);
+    START FindStart(const PLAY_SNAPSHOT& s) const;
+    // Earliest safe arrival at every cell from the cell at that time; the
+    // count of cells reached. Stops once `enough` cells are reached, or gives
+    // `enough` at a cell no enemy reaches within the horizon when told.
+    std::uint32_t Search(const PLAY_SNAPSHOT& s, std::uint32_t cell, float time, std::vector<NODE>& nodes,
+                         std::uint32_t enough, bool untouchedIsEnough) const;
+    bool IsSafe(const PLAY_SNAPSHOT& s, std::uint32_t cell, float time) const;
+    // The cells the hero still reaches safely after taking an item, up to
+    // `need`; `need` when it gets beyond the enemies' horizon.
+    std::uint32_t EscapeRoom(const PLAY_SNAPSHOT& s, std::uint32_t cell, float time, std::uint32_t need) const;
+
+    std::vector<float> m_Danger;
+    std::int64_t m_TargetCell = -1;
+};
+
+} // namespace playertest
