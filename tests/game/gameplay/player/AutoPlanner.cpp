@@ -19,6 +19,12 @@ constexpr std::uint32_t POWER_UP_ATTACK = 3;
 constexpr std::uint32_t POWER_UP_FREEZE = 7;
 // Targets checked for a way out, nearest first, before the hero flees.
 constexpr std::size_t TARGETS_TRIED = 8;
+// An enemy is hunted under Attack when it is reached this many seconds before
+// the power-up ends, and counts as nearer than an item by the weight.
+constexpr float HUNT_MARGIN = 1.0f;
+constexpr float HUNT_WEIGHT = 0.5f;
+// Seconds the last target may be farther than the nearest and still be kept.
+constexpr float KEEP_TARGET_SECONDS = 1.0f;
 
 std::uint32_t CellIndex(const PLAY_SNAPSHOT& s, std::uint32_t x, std::uint32_t y)
 {
@@ -55,30 +61,37 @@ std::pair<std::uint32_t, Direction> Teleported(const PLAY_SNAPSHOT& s, std::uint
     return {cell, DIRECTION_NONE};
 }
 
+struct CHOICES {
+    Direction Ways[4];
+    std::uint32_t Count = 0;
+
+    void Add(Direction d) { Ways[Count++] = d; }
+};
+
 // The ways an enemy of that behaviour may leave a cell it entered going `d`.
-std::vector<Direction> EnemyChoices(const PLAY_SNAPSHOT& s, std::uint32_t cell, Direction d, std::uint32_t ai)
+CHOICES EnemyChoices(const PLAY_SNAPSHOT& s, std::uint32_t cell, Direction d, std::uint32_t ai)
 {
-    std::vector<Direction> choices;
+    CHOICES choices;
     const Direction reverse = OppositeDirection(d);
     const auto addFree = [&](bool withReverse) {
         for (const Direction c : ALL_DIRECTIONS)
             if ((withReverse || c != reverse) && CanGo(s, cell, c))
-                choices.push_back(c);
+                choices.Add(c);
     };
     switch (ai) {
     case 0:
-        choices.push_back(CanGo(s, cell, d) ? d : reverse);
+        choices.Add(CanGo(s, cell, d) ? d : reverse);
         break;
     case 1:
         if (CanGo(s, cell, d))
-            choices.push_back(d);
+            choices.Add(d);
         else
             addFree(true);
         break;
     case 2:
         addFree(false);
-        if (choices.empty() && CanGo(s, cell, reverse))
-            choices.push_back(reverse);
+        if (choices.Count == 0 && CanGo(s, cell, reverse))
+            choices.Add(reverse);
         break;
     default:
         // A chaser follows the hero's trail and may turn back towards it.
@@ -123,7 +136,9 @@ void AutoPlanner::AddEnemy(const PLAY_SNAPSHOT& s, const SNAPSHOT_ENEMY& enemy, 
             continue;
         const std::uint32_t cell = key / 4;
         const auto d = static_cast<Direction>(key % 4 + 1);
-        for (const Direction next : EnemyChoices(s, cell, d, enemy.AI)) {
+        const CHOICES choices = EnemyChoices(s, cell, d, enemy.AI);
+        for (std::uint32_t i = 0; i < choices.Count; ++i) {
+            const Direction next = choices.Ways[i];
             const std::uint32_t to = Step(s, cell, next);
             if (to != NO_CELL)
                 push(to, next, steps + 1);
@@ -217,34 +232,54 @@ std::uint32_t AutoPlanner::EscapeRoom(const PLAY_SNAPSHOT& s, std::uint32_t cell
 Direction AutoPlanner::Plan(const PLAY_SNAPSHOT& s)
 {
     ComputeDanger(s);
-    m_TargetCell = -1;
     const START start = FindStart(s);
     std::vector<NODE> nodes;
     const std::uint32_t region = Search(s, start.Cell, start.Time, nodes, NO_CELL, false);
 
     std::vector<std::pair<float, std::uint32_t>> targets;
-    for (const SNAPSHOT_ITEM& item : s.Items) {
-        const std::uint32_t cell = CellIndex(s, item.CellX, item.CellY);
+    const auto addTarget = [&](std::uint32_t cell, float weight) {
         if (cell != start.Cell && nodes[cell].Time < INF)
-            targets.emplace_back(nodes[cell].Time, cell);
-    }
+            targets.emplace_back(nodes[cell].Time * weight, cell);
+    };
+    for (const SNAPSHOT_ITEM& item : s.Items)
+        addTarget(CellIndex(s, item.CellX, item.CellY), 1.0f);
+    // Under Attack the enemies within reach are worth more than items.
+    if (s.PowerUpState == POWER_UP_ATTACK)
+        for (const SNAPSHOT_ENEMY& enemy : s.Enemies) {
+            const std::uint32_t cell = CellIndex(s, enemy.Unit.CellX, enemy.Unit.CellY);
+            if (nodes[cell].Time + HUNT_MARGIN < s.PowerUpTime)
+                addTarget(cell, HUNT_WEIGHT);
+        }
     std::sort(targets.begin(), targets.end());
-    // The nearest item with a way out after it, else the one with the widest
-    // way out when it is not a dead end.
+
+    // The nearest target with a way out after it, else the one with the
+    // widest way out when that is not a dead end. The last target is kept
+    // while it is not much farther, so that the hero does not dither.
     const std::uint32_t need = std::min(ESCAPE_CELLS, std::max<std::uint32_t>(region / 2, 2));
     std::uint32_t widest = MIN_ESCAPE_CELLS - 1;
+    std::int64_t chosen = -1;
+    float chosenTime = INF;
     for (std::size_t i = 0; i < targets.size() && i < TARGETS_TRIED; ++i) {
         const auto [time, cell] = targets[i];
-        const std::uint32_t room = EscapeRoom(s, cell, time, need);
+        const std::uint32_t room = EscapeRoom(s, cell, nodes[cell].Time, need);
         if (room > widest) {
             widest = room;
-            m_TargetCell = cell;
+            chosen = cell;
+            chosenTime = time;
         }
         if (room >= need)
             break;
     }
-    if (m_TargetCell >= 0)
-        return nodes[static_cast<std::size_t>(m_TargetCell)].First;
+    if (chosen >= 0 && m_TargetCell >= 0 && m_TargetCell != chosen) {
+        const auto kept = std::find_if(targets.begin(), targets.end(),
+                                       [this](const auto& t) { return t.second == m_TargetCell; });
+        if (kept != targets.end() && kept->first <= chosenTime + KEEP_TARGET_SECONDS &&
+            EscapeRoom(s, kept->second, nodes[kept->second].Time, need) >= std::min(widest, need))
+            chosen = m_TargetCell;
+    }
+    m_TargetCell = chosen;
+    if (chosen >= 0)
+        return nodes[static_cast<std::size_t>(chosen)].First;
 
     // Fleeing: towards the reachable cell an enemy may touch the latest.
     float bestMargin = -INF;

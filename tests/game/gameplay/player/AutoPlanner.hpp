@@ -26,7 +26,8 @@ public:
     // Of the last plan, by cell: seconds from now at which an enemy may touch
     // a unit on the cell (infinite beyond the horizon).
     const std::vector<float>& GetDanger() const { return m_Danger; }
-    // Of the last plan: the cell it heads for, or -1 while fleeing.
+    // Of the last plan: the cell it heads for (an item, or an enemy under
+    // Attack), or -1 while fleeing.
     std::int64_t GetTargetCell() const { return m_TargetCell; }
 
     // Seconds of enemy movement looked ahead.

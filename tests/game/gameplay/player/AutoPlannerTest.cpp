@@ -245,4 +245,27 @@ TEST(AutoPlannerTest, FleesFromAChaserWhenNoItemIsSafe)
     EXPECT_EQ(d, DIRECTION_PLUS_Z) << "up the loop, away from the chaser";
 }
 
+TEST(AutoPlannerTest, HuntsEnemiesWithinReachUnderAttack)
+{
+    PLAY_SNAPSHOT s = Level({"###########",
+                             "#   S    .#",
+                             "#         #",
+                             "###########"});
+    s.Enemies.push_back(Enemy(1, 2, DIRECTION_MINUS_Z, 2, 1.2f));
+    struct CASE {
+        float AttackLeft;
+        std::int64_t Target;
+        Direction Way;
+    };
+    // Three cells to the enemy, five to the point.
+    const CASE cases[] = {{8.0f, 2 * 11 + 1, DIRECTION_MINUS_X}, {1.5f, 2 * 11 + 9, DIRECTION_PLUS_X}};
+    for (const CASE& c : cases) {
+        s.PowerUpState = 3;
+        s.PowerUpTime = c.AttackLeft;
+        AutoPlanner planner;
+        EXPECT_EQ(planner.Plan(s), c.Way) << c.AttackLeft;
+        EXPECT_EQ(planner.GetTargetCell(), c.Target) << c.AttackLeft;
+    }
+}
+
 } // namespace
