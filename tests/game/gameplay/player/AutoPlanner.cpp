@@ -23,6 +23,8 @@ constexpr std::size_t TARGETS_TRIED = 8;
 // the power-up ends, and counts as nearer than an item by the weight.
 constexpr float HUNT_MARGIN = 1.0f;
 constexpr float HUNT_WEIGHT = 0.5f;
+// An item an enemy may touch within this many seconds is hot.
+constexpr float HOT_SECONDS = 1.5f;
 // Seconds the last target may be farther than the nearest and still be kept.
 constexpr float KEEP_TARGET_SECONDS = 1.0f;
 
@@ -103,11 +105,11 @@ CHOICES EnemyChoices(const PLAY_SNAPSHOT& s, std::uint32_t cell, Direction d, st
 
 } // namespace
 
-void AutoPlanner::AddEnemy(const PLAY_SNAPSHOT& s, const SNAPSHOT_ENEMY& enemy, float delay)
+void AutoPlanner::AddEnemy(const PLAY_SNAPSHOT& s, const SNAPSHOT_ENEMY& enemy)
 {
     const SNAPSHOT_UNIT& u = enemy.Unit;
     const std::uint32_t here = CellIndex(s, u.CellX, u.CellY);
-    m_Danger[here] = std::min(m_Danger[here], delay);
+    m_Danger[here] = 0.0f;
     const std::uint32_t first = Step(s, here, u.Moving);
     if (enemy.AI > 4 || enemy.Speed <= 0.0f || first == NO_CELL)
         return;
@@ -124,7 +126,7 @@ void AutoPlanner::AddEnemy(const PLAY_SNAPSHOT& s, const SNAPSHOT_ENEMY& enemy, 
         if (seen[key])
             return;
         seen[key] = true;
-        const float t = std::max(0.0f, firstTime + static_cast<float>(steps) / enemy.Speed - reach) + delay;
+        const float t = std::max(0.0f, firstTime + static_cast<float>(steps) / enemy.Speed - reach);
         m_Danger[cell] = std::min(m_Danger[cell], t);
         queue.emplace_back(static_cast<std::uint32_t>(key), steps);
     };
@@ -149,10 +151,14 @@ void AutoPlanner::AddEnemy(const PLAY_SNAPSHOT& s, const SNAPSHOT_ENEMY& enemy, 
 void AutoPlanner::ComputeDanger(const PLAY_SNAPSHOT& s)
 {
     m_Danger.assign(static_cast<std::size_t>(s.Width) * s.Height, INF);
-    const float delay = s.PowerUpState == POWER_UP_FREEZE ? s.PowerUpTime : 0.0f;
     for (const SNAPSHOT_ENEMY& enemy : s.Enemies)
-        AddEnemy(s, enemy, delay);
-    // While shielded or attacking, a touch does the hero no harm.
+        AddEnemy(s, enemy);
+    m_Unprotected = m_Danger;
+    // Frozen enemies stand still; while shielded or attacking, a touch does
+    // the hero no harm.
+    if (s.PowerUpState == POWER_UP_FREEZE)
+        for (float& t : m_Danger)
+            t += s.PowerUpTime;
     if (s.PowerUpState == POWER_UP_SHIELD || s.PowerUpState == POWER_UP_ATTACK)
         for (float& t : m_Danger)
             t = std::max(t, s.PowerUpTime);
@@ -229,9 +235,42 @@ std::uint32_t AutoPlanner::EscapeRoom(const PLAY_SNAPSHOT& s, std::uint32_t cell
     return Search(s, cell, time, nodes, need, true);
 }
 
+std::vector<std::uint32_t> AutoPlanner::StepsToItems(const PLAY_SNAPSHOT& s)
+{
+    std::vector<std::uint32_t> steps(static_cast<std::size_t>(s.Width) * s.Height, NO_CELL);
+    std::deque<std::uint32_t> queue;
+    for (const SNAPSHOT_ITEM& item : s.Items) {
+        const std::uint32_t cell = CellIndex(s, item.CellX, item.CellY);
+        if (steps[cell] != 0) {
+            steps[cell] = 0;
+            queue.push_back(cell);
+        }
+    }
+    while (!queue.empty()) {
+        const std::uint32_t cell = queue.front();
+        queue.pop_front();
+        for (const Direction d : ALL_DIRECTIONS) {
+            const std::uint32_t next = Step(s, cell, d);
+            if (next != NO_CELL && steps[next] == NO_CELL) {
+                steps[next] = steps[cell] + 1;
+                queue.push_back(next);
+            }
+        }
+    }
+    return steps;
+}
+
 Direction AutoPlanner::Plan(const PLAY_SNAPSHOT& s)
 {
+    if (s.Items.size() != m_ItemCount) {
+        m_ItemCount = s.Items.size();
+        m_LastProgress = s.Now;
+    }
     ComputeDanger(s);
+    // An item no enemy ever leaves alone is worth a life: the hero comes
+    // back shielded.
+    if (s.Now - m_LastProgress > STUCK_SECONDS)
+        m_Danger.assign(m_Danger.size(), INF);
     const START start = FindStart(s);
     std::vector<NODE> nodes;
     const std::uint32_t region = Search(s, start.Cell, start.Time, nodes, NO_CELL, false);
@@ -241,8 +280,16 @@ Direction AutoPlanner::Plan(const PLAY_SNAPSHOT& s)
         if (cell != start.Cell && nodes[cell].Time < INF)
             targets.emplace_back(nodes[cell].Time * weight, cell);
     };
-    for (const SNAPSHOT_ITEM& item : s.Items)
-        addTarget(CellIndex(s, item.CellX, item.CellY), 1.0f);
+    // While the enemies are harmless, the items they hardly ever leave come
+    // first.
+    const bool protectedNow = s.PowerUpState == POWER_UP_SHIELD || s.PowerUpState == POWER_UP_ATTACK ||
+                              s.PowerUpState == POWER_UP_FREEZE;
+    for (const SNAPSHOT_ITEM& item : s.Items) {
+        const std::uint32_t cell = CellIndex(s, item.CellX, item.CellY);
+        const bool hot = protectedNow && m_Unprotected[cell] < HOT_SECONDS &&
+                         nodes[cell].Time + HUNT_MARGIN < s.PowerUpTime;
+        addTarget(cell, hot ? HUNT_WEIGHT : 1.0f);
+    }
     // Under Attack the enemies within reach are worth more than items.
     if (s.PowerUpState == POWER_UP_ATTACK)
         for (const SNAPSHOT_ENEMY& enemy : s.Enemies) {
@@ -280,6 +327,20 @@ Direction AutoPlanner::Plan(const PLAY_SNAPSHOT& s)
     m_TargetCell = chosen;
     if (chosen >= 0)
         return nodes[static_cast<std::size_t>(chosen)].First;
+
+    // No item is safe now: wait near the items, on a safe cell with a way
+    // out, for the enemies to move on.
+    std::vector<std::uint32_t> itemSteps = StepsToItems(s);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> waits;
+    for (std::uint32_t cell = 0; cell < nodes.size(); ++cell)
+        if (cell != start.Cell && nodes[cell].Time < INF)
+            waits.emplace_back(itemSteps[cell], cell);
+    std::sort(waits.begin(), waits.end());
+    for (std::size_t i = 0; i < waits.size() && i < TARGETS_TRIED; ++i) {
+        const std::uint32_t cell = waits[i].second;
+        if (EscapeRoom(s, cell, nodes[cell].Time, need) >= need)
+            return nodes[cell].First;
+    }
 
     // Fleeing: towards the reachable cell an enemy may touch the latest.
     float bestMargin = -INF;

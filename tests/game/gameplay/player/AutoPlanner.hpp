@@ -2,8 +2,10 @@
 // the hero takes at its next cell centre. Every cell gets the earliest time an
 // enemy may touch a unit on it (each enemy's possible ways by its behaviour,
 // within a horizon); the hero goes for the nearest item it reaches well before
-// any enemy and from which it can still get away, else it flees to the cell
-// that stays free the longest.
+// any enemy and from which it can still get away, else it waits near the items
+// on a cell with a way out, else it flees to the cell that stays free the
+// longest. When the hero takes nothing for long, it goes for the nearest item
+// whatever the enemies do.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +40,9 @@ public:
     // will do when no item offers that many, but not fewer than the least.
     static constexpr std::uint32_t ESCAPE_CELLS = 8;
     static constexpr std::uint32_t MIN_ESCAPE_CELLS = 3;
+    // Game seconds without taking an item after which the hero braves the
+    // enemies.
+    static constexpr float STUCK_SECONDS = 20.0f;
 
 private:
     struct NODE {
@@ -53,7 +58,7 @@ private:
     };
 
     void ComputeDanger(const PLAY_SNAPSHOT& s);
-    void AddEnemy(const PLAY_SNAPSHOT& s, const SNAPSHOT_ENEMY& enemy, float delay);
+    void AddEnemy(const PLAY_SNAPSHOT& s, const SNAPSHOT_ENEMY& enemy);
     START FindStart(const PLAY_SNAPSHOT& s) const;
     // Earliest safe arrival at every cell from the cell at that time; the
     // count of cells reached. Stops once `enough` cells are reached, or gives
@@ -65,8 +70,16 @@ private:
     // `need`; `need` when it gets beyond the enemies' horizon.
     std::uint32_t EscapeRoom(const PLAY_SNAPSHOT& s, std::uint32_t cell, float time, std::uint32_t need) const;
 
+    // By cell: the steps to the nearest item, walls only.
+    static std::vector<std::uint32_t> StepsToItems(const PLAY_SNAPSHOT& s);
+
     std::vector<float> m_Danger;
+    // The same without the running power-up.
+    std::vector<float> m_Unprotected;
     std::int64_t m_TargetCell = -1;
+    std::size_t m_ItemCount = 0;
+    // Game clock when the count of items last changed.
+    float m_LastProgress = 0.0f;
 };
 
 } // namespace playertest

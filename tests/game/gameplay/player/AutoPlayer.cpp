@@ -1,6 +1,7 @@
 #include "tests/game/gameplay/player/AutoPlayer.hpp"
 
 #include "game/app/GameConstants.hpp"
+#include "game/frame/FrameTimer.hpp"
 #include "game/gameplay/CameraRotating.hpp"
 #include "game/gameplay/ENEMY_TYPE_DEF.hpp"
 #include "game/gameplay/EnemyType.hpp"
@@ -25,6 +26,7 @@ SNAPSHOT_UNIT ReadUnit(const BaseUnit& unit)
 PLAY_SNAPSHOT AutoPlayer::ReadSnapshot(const GameplayScreen_pimpl& level)
 {
     PLAY_SNAPSHOT s;
+    s.Now = g_GameTimer.GetTotal();
     s.Width = level.Width;
     s.Height = level.Height;
     s.Blocked.reserve(level.Cells.size());

@@ -41,6 +41,8 @@ struct SNAPSHOT_TELEPORT {
 };
 
 struct PLAY_SNAPSHOT {
+    // The game clock, in seconds.
+    float Now = 0.0f;
     std::uint32_t Width = 0;
     std::uint32_t Height = 0;
     // Row after row: index y x Width + x.
