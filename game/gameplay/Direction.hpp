@@ -58,3 +58,14 @@ constexpr Direction OppositeDirection(Direction d)
         return DIRECTION_NONE;
     }
 }
+
+// The first of +X, -X, +Z, -Z that canLeave allows, or none: the way out of a
+// teleport and an enemy's first move.
+template <typename CanLeave>
+constexpr Direction FirstFreeDirection(CanLeave canLeave)
+{
+    for (const Direction d : {DIRECTION_PLUS_X, DIRECTION_MINUS_X, DIRECTION_PLUS_Z, DIRECTION_MINUS_Z})
+        if (canLeave(d))
+            return d;
+    return DIRECTION_NONE;
+}

@@ -282,6 +282,9 @@ void GameplayScreen_pimpl::LoadSounds()
 
 void GameplayScreen_pimpl::ReleaseSounds()
 {
+    // The speed sound loops: it would go on after the level.
+    if (Sounds[SOUND_RAKIETA] != nullptr && Sounds[SOUND_RAKIETA]->GetStream() != nullptr)
+        Sounds[SOUND_RAKIETA]->Stop();
     for (sound::Sound*& s : Sounds) {
         if (s != nullptr)
             s->Unlock();

@@ -150,9 +150,60 @@ public:
     void ComputeItemThresholds();
     void UpdatePointsText();
     void MarkHeroVisit(std::uint32_t x, std::uint32_t y);
-    void EnterPowerUp(std::uint32_t powerUp);
     void UpdateFadeOverlay();
     void ResetCameraYaw();
+
+    // Item collection, power-ups and the timed effects.
+    // The hero takes the item of the cell, which then leaves the level;
+    // nothing when the cell has none.
+    void CollectItem(std::uint32_t x, std::uint32_t y);
+    // After a point: the next listed item, then the artifact, once its threshold is met.
+    void SpawnThresholdItem();
+    // An indicator of that item-sprite frame where the cell shows on the 2D
+    // space; none when the cell lies behind the camera.
+    void AddFloatingIndicator(std::uint32_t frame, std::uint32_t x, std::uint32_t y);
+    // Ends a running power-up first, so the new one starts with its full time.
+    void EnterPowerUp(std::uint32_t powerUp);
+    void LeavePowerUp();
+    // One blink of the running power-up's overlays.
+    void ToggleBubbles();
+    // The speed sound's loop, stopped and restarted around a pause, the menu
+    // or the hero's death; each does something only while Speed runs, and the
+    // restart only while the hero is alive.
+    void PauseSpeedSound();
+    void ResumeSpeedSound();
+    // An absent level sound is not played.
+    void PlayLevelSound(LevelSound which);
+    // A particle effect from g_ParticleDescs that leaves the scene after 0.9 of
+    // its period; a missing name throws the collection's error.
+    void SpawnTimedEffect(const std::wstring& name, const common::VEC3& position, float radius);
+    // The same at the centre of the cell, yOffset above the ground.
+    void SpawnCellEffect(std::uint32_t x, std::uint32_t y, const std::wstring& name, float yOffset, float radius);
+
+    // Movement, contacts and the frame step.
+    // Steps 0 Continue, 2 Level lost, 3 Level won, 4 Menu; nothing while the window is inactive.
+    std::uint32_t Update(bool active);
+    // Arrows, Pause or 'P', Esc and Ctrl+C; always handled.
+    bool OnKeyDown(std::uint32_t key);
+    // The Down key's release lets it reverse the hero again.
+    bool OnKeyUp(std::uint32_t key);
+    // At a cell centre: the queued direction when free (consumed), else on
+    // when free, else 0; a blocked queued direction stays queued.
+    Direction ChooseHeroDirection();
+    // Turns the camera's yaw toward the heading; 0 changes nothing.
+    void SetHeading(Direction heading);
+    // SetHeading, but with DO_NOT_TURN_BACK_CAMERA a reversal keeps the camera.
+    void ApplyHeadingRule(Direction direction);
+    // The first of +X, -X, +Z, -Z a unit can leave the cell in, or 0.
+    Direction FindExitDirection(std::uint32_t x, std::uint32_t y) const;
+    void StepHero(float dt);
+    // Stops at the hero's death.
+    void TestContacts();
+    void KillHero();
+    void MoveEnemies(float dt);
+    void UpdateTimedEffects(float dt);
+    void UpdateItemRotation();
+    void UpdateFloatingIndicators(float dt);
 
     // The HUD.
     void LayoutHud();
@@ -243,6 +294,24 @@ public:
     std::array<sound::Sound*, LEVEL_SOUND_COUNT> Sounds{};
 
 private:
+    // One slice of a frame's play: the time limit, the power-up timer, the
+    // hero, the contacts, the death timer and the enemies. Returns 2 when the
+    // last life is gone, else 0.
+    std::uint32_t StepPlay(float dt, float now);
+    // Into how many slices a frame's play is cut so that no unit moves further
+    // than an item's collection window or the contact radius in one.
+    std::uint32_t CountPlaySlices(float dt) const;
+    void UpdateTimeLimit(float dt);
+    void UpdatePowerUpTimer(float dt);
+    // Returns 2 when the last life is gone, else 0.
+    std::uint32_t UpdateDeath(float dt, float now);
+    // The speed sound stops while the game is paused, the hero is dead, the
+    // menu is open or the level is over, and goes on with play.
+    void HoldSpeedSound();
+    void ReleaseSpeedSound();
+
+    bool m_SpeedSoundHeld = false;
+
     void LoadItemResources();
     // Gives the obstacle characters.
     std::wstring LoadTitleset();

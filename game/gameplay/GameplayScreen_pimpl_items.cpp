@@ -106,22 +106,13 @@ ITEM_DATA* GameplayScreen_pimpl::SpawnItem(std::uint32_t kind)
 
 void GameplayScreen_pimpl::SpawnEnemies()
 {
-    constexpr Direction START_DIRECTIONS[] = {DIRECTION_PLUS_X, DIRECTION_MINUS_X, DIRECTION_PLUS_Z, DIRECTION_MINUS_Z};
     for (std::uint32_t i = 0; i < EnemyNames.size(); ++i) {
         EnemyType* const type = EnemyTypes.MustGet(EnemyNames[i]);
         const std::optional<CELL_POS> cell =
             PickReachableCell(i, [this](std::uint32_t x, std::uint32_t y) { return IsAwayFromHero(x, y); });
         if (!cell)
             continue;
-        Direction direction = DIRECTION_NONE;
-        for (const Direction d : START_DIRECTIONS) {
-            const std::int64_t nx = static_cast<std::int64_t>(cell->X) + DirectionDX(d);
-            const std::int64_t ny = static_cast<std::int64_t>(cell->Y) + DirectionDZ(d);
-            if (IsInside(nx, ny) && !GetCell(static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny)).Blocked) {
-                direction = d;
-                break;
-            }
-        }
-        Enemies.push_back(std::make_shared<EnemyUnit>(Scene.get(), cell->X, cell->Y, direction, type));
+        Enemies.push_back(
+            std::make_shared<EnemyUnit>(Scene.get(), cell->X, cell->Y, FindExitDirection(cell->X, cell->Y), type));
     }
 }

@@ -18,29 +18,6 @@ void GameplayScreen_pimpl::MarkHeroVisit(std::uint32_t x, std::uint32_t y)
     GetCell(x, y).HeroVisit = frame::g_FrameNumber;
 }
 
-void GameplayScreen_pimpl::EnterPowerUp(std::uint32_t powerUp)
-{
-    PowerUpState = powerUp;
-    NextBubbleToggle = 0;
-    switch (powerUp) {
-    case ITEM_SHIELD:
-        PowerUpTime = ITEM_TIME_SHIELD;
-        break;
-    case ITEM_ATTACK:
-        PowerUpTime = ITEM_TIME_ATTACK;
-        break;
-    case ITEM_SPEED:
-        PowerUpTime = ITEM_TIME_SPEED;
-        break;
-    case ITEM_FREEZE:
-        PowerUpTime = ITEM_TIME_FREEZE;
-        break;
-    default:
-        PowerUpTime = 0.0f;
-        break;
-    }
-}
-
 void GameplayScreen_pimpl::UpdateFadeOverlay()
 {
     if (Paused) {

@@ -12,16 +12,6 @@ namespace {
 
 const wchar_t* const SOURCE = L"MAP_DESC";
 
-struct STEP {
-    Direction Dir;
-    int DX;
-    int DY;
-};
-
-// The order in which a teleport's exit is chosen.
-const STEP EXIT_ORDER[] = {
-    {DIRECTION_PLUS_X, 1, 0}, {DIRECTION_MINUS_X, -1, 0}, {DIRECTION_PLUS_Z, 0, 1}, {DIRECTION_MINUS_Z, 0, -1}};
-
 [[noreturn]] void Fail(const std::wstring& message, int line)
 {
     throw common::Error(message, SOURCE, line);
@@ -121,12 +111,10 @@ void MAP_DESC::Parse(const std::wstring& text, std::uint32_t width, std::uint32_
                  __LINE__);
         for (std::size_t i = 0; i < 2; ++i) {
             MAP_DESC_TELEPORT& t = Teleports[i];
-            for (const STEP& step : EXIT_ORDER) {
-                if (IsFree(static_cast<std::int64_t>(t.X) + step.DX, static_cast<std::int64_t>(t.Y) + step.DY)) {
-                    t.Exit = step.Dir;
-                    break;
-                }
-            }
+            t.Exit = FirstFreeDirection([&](Direction d) {
+                return IsFree(static_cast<std::int64_t>(t.X) + DirectionDX(d),
+                              static_cast<std::int64_t>(t.Y) + DirectionDZ(d));
+            });
             if (t.Exit == DIRECTION_NONE)
                 Fail(i == 0 ? L"No exit from teleport 1." : L"No exit from teleport 2.", __LINE__);
         }

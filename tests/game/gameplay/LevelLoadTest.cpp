@@ -116,8 +116,10 @@ TEST_F(LevelLoadTest, BuildsTheLevel)
         EXPECT_FLOAT_EQ(scene.Rig.Target.z, 2.5f);
         EXPECT_EQ(scene.Rig.Distance, 8.0f);
         EXPECT_EQ(level.CameraTarget.Current.y, 0.1f);
-        // Items, teleports, obstacles and debris, hero and enemies.
-        EXPECT_EQ(scene.GetOpaqueEntities().size() + scene.GetBlendedEntities().size(), 9u + 2u + 39u + 1u + 3u);
+        // Items, teleports, obstacles and debris, hero with its shield bubble, and enemies.
+        EXPECT_EQ(scene.GetOpaqueEntities().size() + scene.GetBlendedEntities().size(), 9u + 2u + 39u + 2u + 3u);
+        ASSERT_NE(level.Hero->GetOverlay(), nullptr);
+        EXPECT_TRUE(level.Hero->GetOverlay()->Visible);
         EXPECT_EQ(level.SpeedBubbles, nullptr);
         EXPECT_TRUE(log.Has(common::LOG_ERROR, L"State particle \"Speed\" not found.")) << log.All();
         EXPECT_NE(level.Hud.Font, nullptr);

@@ -224,7 +224,8 @@ TEST_F(LevelPictureTest, SceneThenHud)
         GameplayScreen_pimpl level(0, 0);
         level.LoadLevel();
         ASSERT_EQ(level.Enemies.size(), 2u);
-        // Past the fade in, a point just collected rising from the middle.
+        // Past the fade in, the hero in its shield bubble, a point just
+        // collected rising from the middle.
         Step(START_FADE_IN_TIME + 0.5f);
         level.UpdateFadeOverlay();
         level.Scene->Update();

@@ -1,0 +1,3 @@
+#include "game/gameplay/Invincible.hpp"
+
+bool g_Invincible = false;
