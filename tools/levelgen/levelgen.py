@@ -13,6 +13,7 @@ the hero), teleports far apart with a free exit. A layout that still breaks a
 rule is drawn again from the next seed."""
 
 import sys
+from dataclasses import dataclass
 from pathlib import Path
 
 TITLESET_COUNT = 6
@@ -65,24 +66,24 @@ class Rng:
 # What a titleset looks like and how hard it gets from its first level to
 # its tenth: the grid sizes, the enemies, the listed items, the time limit.
 TITLESETS = {
-    1: dict(style="reef", size=((11, 9), (27, 19)), enemies=(1, 7), jelly_from=4, angler_from=7,
+    1: dict(style="reef", size=((11, 9), (27, 19)), enemies=(1, 8), jelly_from=4, angler_from=7,
             items=(0, 5), time_from=3, seconds_per_point=1.6, attacks=(1, 4), teleport_from=5,
             border=(("R", 3), ("B", 1)), walls=(("R", 3), ("B", 2)), decor="K", decor_max=8),
-    2: dict(style="caves", size=((11, 9), (29, 21)), enemies=(1, 8), jelly_from=4, angler_from=7,
+    2: dict(style="caves", size=((11, 9), (29, 21)), enemies=(1, 9), jelly_from=4, angler_from=7,
             items=(0, 5), time_from=3, seconds_per_point=1.5, attacks=(1, 4), teleport_from=4,
             border=(("R", 2), ("O", 1), ("C", 1)), walls=(("C", 4), ("O", 2), ("F", 2), ("R", 1)),
             decor="A", decor_max=8),
     3: dict(style="maze", size=((11, 9), (29, 21)), enemies=(2, 9), jelly_from=3, angler_from=6,
             items=(1, 6), time_from=2, seconds_per_point=1.5, attacks=(1, 5), teleport_from=3,
             border=(("R", 2), ("B", 1)), walls=(("M", 2), ("B", 2), ("R", 1)), decor="W", decor_max=8),
-    4: dict(style="islands", size=((11, 9), (29, 21)), enemies=(2, 9), jelly_from=3, angler_from=6,
+    4: dict(style="islands", size=((11, 9), (29, 21)), enemies=(2, 10), jelly_from=3, angler_from=6,
             items=(1, 6), time_from=2, seconds_per_point=1.4, attacks=(1, 5), teleport_from=4,
             border=(("P", 3), ("A", 1)), walls=(("P", 3), ("B", 2), ("R", 2)), decor="A", decor_max=10),
     5: dict(style="halls", size=((13, 9), (31, 21)), enemies=(2, 10), jelly_from=3, angler_from=5,
             items=(1, 6), time_from=1, seconds_per_point=1.3, attacks=(1, 5), teleport_from=0,
             border=(("X", 3), ("R", 1)), walls=(("X", 4), ("R", 1)), decor="I", decor_max=8),
     6: dict(style="mix", size=((13, 11), (31, 23)), enemies=(3, 12), jelly_from=1, angler_from=3,
-            items=(2, 7), time_from=0, seconds_per_point=1.1, attacks=(1, 4), teleport_from=2,
+            items=(2, 7), time_from=0, seconds_per_point=1.1, attacks=(2, 5), teleport_from=2,
             border=(("R", 2), ("L", 2)), walls=(("L", 5), ("R", 1)), decor="VE", decor_max=8),
 }
 
@@ -259,7 +260,7 @@ def layout_halls(grid, rng):
     while y < grid.h - 2:
         for x in range(1, grid.w - 1):
             grid.wall[y][x] = True
-        doors = rng.between(2, 3)
+        doors = rng.between(3, 4)
         slots = list(range(2, grid.w - 2))
         rng.shuffle(slots)
         for x in slots[:doors]:
@@ -362,17 +363,6 @@ def braid(grid, rng):
 
 # Placing the start, the teleports, the attack items and the points.
 
-def farthest(dist, exclude):
-    best = None
-    for cell, d in dist.items():
-        if cell in exclude:
-            continue
-        key = (d, -cell[1], -cell[0])
-        if best is None or key > best[0]:
-            best = (key, cell)
-    return best[1] if best else None
-
-
 def near_cell(a, b):
     return abs(a[0] - b[0]) <= 1 and abs(a[1] - b[1]) <= 1
 
@@ -440,6 +430,8 @@ def wall_characters(grid, rng, spec):
 
 
 def enemies_for(spec, level, rng):
+    """The enemies' names: the chasers come in with the later levels, at most
+    three anglers and four jellies, and never the whole pack."""
     lo, hi = spec["enemies"]
     count = lerp_int(lo, hi, level, LEVEL_COUNT - 1)
     chasers = []
@@ -456,20 +448,31 @@ def enemies_for(spec, level, rng):
 
 
 def items_for(spec, level, timed, rng):
+    """The listed items, from the kinds that have come in by this level; a
+    Time item only where the clock runs."""
     lo, hi = spec["items"]
     count = lerp_int(lo, hi, level, LEVEL_COUNT - 1)
     pool = [(name, weight) for name, first, weight in ITEM_KINDS
             if level >= first and (name != "Time" or timed)]
     items = []
-    for i in range(count):
+    for _ in range(count):
         # Every kind that has come in shows up before one comes twice.
         fresh = [(n, w) for n, w in pool if n not in items]
         items.append(rng.weighted(fresh if fresh else pool))
     return items
 
 
+@dataclass
 class Level:
-    pass
+    width: int
+    height: int
+    # Map lines, the first line first.
+    lines: list
+    items: list
+    enemies: list
+    time: int
+    # Cells a hero can walk on, the teleports' cells not counted.
+    water: int
 
 
 def check(grid, start, teleports, points, items, enemies, least_water):
@@ -504,6 +507,7 @@ def generate(titleset, level, least_water):
     (the teleports' cells do not count)."""
     spec = TITLESETS[titleset]
     w, h = level_size(spec, level)
+    reason = None
     for attempt in range(200):
         rng = Rng(titleset * 1000 + level * 10 + attempt * 100003)
         grid = Grid(w, h)
@@ -525,6 +529,7 @@ def generate(titleset, level, least_water):
         connect(grid)
         free = grid.free_cells()
         if not free:
+            reason = "no water"
             continue
         # The start near the bottom middle of the map, in water.
         start = min(free, key=lambda c: (abs(c[0] - w // 2) + abs(c[1] - (h - 2)) * 2, c[1], c[0]))
@@ -532,6 +537,7 @@ def generate(titleset, level, least_water):
         if level >= spec["teleport_from"]:
             teleports = place_teleports(grid, start) or ()
             if not teleports:
+                reason = "no place for the teleports"
                 continue
         enemies = enemies_for(spec, level, rng)
         timed = level >= spec["time_from"]
@@ -555,17 +561,11 @@ def generate(titleset, level, least_water):
         for x, y in teleports:
             chars[y][x] = "@"
         chars[start[1]][start[0]] = "S"
-        result = Level()
-        result.width, result.height = w, h
-        result.lines = [" ".join(row) for row in chars]
-        result.items, result.enemies = items, enemies
-        result.water = len(free) - len(teleports)
-        result.time = 0
+        time = 0
         if timed:
-            seconds = 30 + len(points) * spec["seconds_per_point"]
-            result.time = int((seconds + 9) // 10 * 10)
-        return result
-    raise RuntimeError(f"titleset {titleset}, level {level + 1}: no layout keeps the rules")
+            time = int((30 + len(points) * spec["seconds_per_point"] + 9) // 10 * 10)
+        return Level(w, h, [" ".join(row) for row in chars], items, enemies, time, len(free) - len(teleports))
+    raise RuntimeError(f"titleset {titleset}, level {level + 1}: no layout keeps the rules, the last: {reason}")
 
 
 def write_text(path, text):

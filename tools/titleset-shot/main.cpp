@@ -2,7 +2,11 @@
 // sample level of every titleset of the game data, loaded by the gameplay's
 // level loader from a copy of the data (sea floor, obstacles and debris of the
 // titleset, points, items, teleports, the hero and a few creatures), through
-// its scene at 1024 x 768 into "titleset<N>.png".
+// its scene at 1024 x 768 into "titleset<N>.png"; and the last shipped level
+// of every titleset, the whole map from high above, into
+// "titleset<N>-level10.png".
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -163,13 +167,38 @@ public:
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
 
-    void Save(const std::filesystem::path& pngFile) const { m_Host.SavePng(pngFile, 1); }
+    void Save(const std::filesystem::path& pngFile, unsigned downsample) const { m_Host.SavePng(pngFile, downsample); }
 
 private:
     headless::HeadlessDevice m_Host;
 };
 
-void Shoot(Stage& stage, std::uint32_t titleset, const std::filesystem::path& pngFile)
+// The camera's pitch and distance for a picture, and the blocks of pixels
+// averaged into one of the picture.
+struct VIEW {
+    float Pitch;
+    float Distance;
+    unsigned Downsample;
+};
+
+// The sample level from the game's camera angle, a little further away.
+VIEW SampleView(GameplayScreen_pimpl&)
+{
+    return {CameraAngleX, CameraDist * 1.3f, 1};
+}
+
+// A whole level from high above, without the fog that would hide its far
+// side, at half the size: a map to look at, not art.
+VIEW OverviewView(GameplayScreen_pimpl& level)
+{
+    level.Scene->Fog.reset();
+    const float aspect = static_cast<float>(WIDTH) / HEIGHT;
+    const float extent = std::max(static_cast<float>(level.Height), static_cast<float>(level.Width) / aspect);
+    return {1.25f, 1.3f * extent / (2.0f * std::tan(CameraFovY * 0.5f)), 2};
+}
+
+void Shoot(Stage& stage, std::uint32_t titleset, std::uint32_t levelIndex, VIEW (*view)(GameplayScreen_pimpl&),
+           const std::filesystem::path& pngFile)
 {
     // The same picture on every run.
     common::g_RandomSeed = 1000u + titleset;
@@ -177,11 +206,12 @@ void Shoot(Stage& stage, std::uint32_t titleset, const std::filesystem::path& pn
     g_GameTimer.Resume();
     g_GameTimer.Step(0.0f);
 
-    GameplayScreen_pimpl level(titleset - 1, 0);
+    GameplayScreen_pimpl level(titleset - 1, levelIndex);
     level.LoadLevel();
     ::Scene& scene = *level.Scene;
-    // The whole map in view, from the game's camera angle and distance.
-    scene.Rig.SetOrbit({MAP_WIDTH * 0.5f, 0.0f, MAP_HEIGHT * 0.5f - 0.5f}, CameraAngleX, 0.0f, CameraDist * 1.3f,
+    // The whole map in view.
+    const VIEW v = view(level);
+    scene.Rig.SetOrbit({level.Width * 0.5f, 0.0f, level.Height * 0.5f - 0.5f}, v.Pitch, 0.0f, v.Distance,
                        CameraZ_Near, CameraZ_Far, CameraFovY, static_cast<float>(WIDTH) / HEIGHT);
     // Past the fade-in, the particles and the sway under way.
     for (int frame = 0; frame < 40; ++frame) {
@@ -197,7 +227,7 @@ void Shoot(Stage& stage, std::uint32_t titleset, const std::filesystem::path& pn
         Fail(L"BeginScene failed.");
     scene.Draw();
     dev->EndScene();
-    stage.Save(pngFile);
+    stage.Save(pngFile, v.Downsample);
 }
 
 } // namespace
@@ -210,8 +240,12 @@ int main(int argc, char** argv)
     }
     try {
         Stage stage(argv[1], argv[2]);
-        for (std::uint32_t t = 1; t <= 6; ++t)
-            Shoot(stage, t, std::filesystem::path(argv[3]) / ("titleset" + std::to_string(t) + ".png"));
+        const std::filesystem::path out = argv[3];
+        for (std::uint32_t t = 1; t <= 6; ++t) {
+            const std::string name = "titleset" + std::to_string(t);
+            Shoot(stage, t, 0, SampleView, out / (name + ".png"));
+            Shoot(stage, t, LevelCount - 1, OverviewView, out / (name + "-level" + std::to_string(LevelCount) + ".png"));
+        }
         return 0;
     } catch (const common::Error& error) {
         std::fprintf(stderr, "titleset-shot: %s\n", Narrow(error.GetText(L"", L"; ")).c_str());
