@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <queue>
 #include <utility>
@@ -41,7 +40,7 @@ std::uint32_t Step(const PLAY_SNAPSHOT& s, std::uint32_t cell, Direction d)
     if (d == DIRECTION_NONE || x < 0 || y < 0 || x >= s.Width || y >= s.Height)
         return NO_CELL;
     const std::uint32_t next = CellIndex(s, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-    return s.Blocked[next] ? NO_CELL : next;
+    return s.Blocked[next] != 0 ? NO_CELL : next;
 }
 
 bool CanGo(const PLAY_SNAPSHOT& s, std::uint32_t cell, Direction d)
@@ -119,21 +118,20 @@ void AutoPlanner::AddEnemy(const PLAY_SNAPSHOT& s, const SNAPSHOT_ENEMY& enemy)
     const auto maxSteps = static_cast<std::uint32_t>((HORIZON - firstTime) * enemy.Speed) + 1;
 
     // Breadth first over (cell, way of arrival): every step takes the same time.
-    std::vector<bool> seen(static_cast<std::size_t>(s.Width) * s.Height * 4, false);
-    std::deque<std::pair<std::uint32_t, std::uint32_t>> queue;
+    std::vector<std::uint8_t> seen(static_cast<std::size_t>(s.Width) * s.Height * 4, 0);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> queue;
     const auto push = [&](std::uint32_t cell, Direction d, std::uint32_t steps) {
         const std::size_t key = static_cast<std::size_t>(cell) * 4 + (d - 1);
-        if (seen[key])
+        if (seen[key] != 0)
             return;
-        seen[key] = true;
+        seen[key] = 1;
         const float t = std::max(0.0f, firstTime + static_cast<float>(steps) / enemy.Speed - reach);
         m_Danger[cell] = std::min(m_Danger[cell], t);
         queue.emplace_back(static_cast<std::uint32_t>(key), steps);
     };
     push(first, u.Moving, 0);
-    while (!queue.empty()) {
-        const auto [key, steps] = queue.front();
-        queue.pop_front();
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const auto [key, steps] = queue[head];
         if (steps >= maxSteps)
             continue;
         const std::uint32_t cell = key / 4;
@@ -238,7 +236,7 @@ std::uint32_t AutoPlanner::EscapeRoom(const PLAY_SNAPSHOT& s, std::uint32_t cell
 std::vector<std::uint32_t> AutoPlanner::StepsToItems(const PLAY_SNAPSHOT& s)
 {
     std::vector<std::uint32_t> steps(static_cast<std::size_t>(s.Width) * s.Height, NO_CELL);
-    std::deque<std::uint32_t> queue;
+    std::vector<std::uint32_t> queue;
     for (const SNAPSHOT_ITEM& item : s.Items) {
         const std::uint32_t cell = CellIndex(s, item.CellX, item.CellY);
         if (steps[cell] != 0) {
@@ -246,9 +244,8 @@ std::vector<std::uint32_t> AutoPlanner::StepsToItems(const PLAY_SNAPSHOT& s)
             queue.push_back(cell);
         }
     }
-    while (!queue.empty()) {
-        const std::uint32_t cell = queue.front();
-        queue.pop_front();
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::uint32_t cell = queue[head];
         for (const Direction d : ALL_DIRECTIONS) {
             const std::uint32_t next = Step(s, cell, d);
             if (next != NO_CELL && steps[next] == NO_CELL) {

@@ -26,13 +26,13 @@ PLAY_SNAPSHOT Level(const std::vector<std::string>& rows)
     PLAY_SNAPSHOT s;
     s.Height = static_cast<std::uint32_t>(rows.size());
     s.Width = static_cast<std::uint32_t>(rows[0].size());
-    s.Blocked.assign(s.Width * s.Height, false);
+    s.Blocked.assign(s.Width * s.Height, 0);
     for (std::uint32_t line = 0; line < s.Height; ++line) {
         const std::uint32_t y = s.Height - 1 - line;
         for (std::uint32_t x = 0; x < s.Width; ++x) {
             const char c = rows[line][x];
             if (c == '#')
-                s.Blocked[y * s.Width + x] = true;
+                s.Blocked[y * s.Width + x] = 1;
             else if (c == '.')
                 s.Items.push_back({x, y, 0});
             else if (c == 'S')
@@ -47,7 +47,7 @@ PLAY_SNAPSHOT Level(const std::vector<std::string>& rows)
         for (const Direction d : {DIRECTION_PLUS_X, DIRECTION_MINUS_X, DIRECTION_PLUS_Z, DIRECTION_MINUS_Z}) {
             const auto nx = static_cast<std::int64_t>(x) + DirectionDX(d);
             const auto ny = static_cast<std::int64_t>(y) + DirectionDZ(d);
-            if (nx >= 0 && ny >= 0 && nx < s.Width && ny < s.Height && !s.Blocked[ny * s.Width + nx])
+            if (nx >= 0 && ny >= 0 && nx < s.Width && ny < s.Height && s.Blocked[ny * s.Width + nx] == 0)
                 return d;
         }
         return DIRECTION_NONE;

@@ -31,7 +31,7 @@ PLAY_SNAPSHOT AutoPlayer::ReadSnapshot(const GameplayScreen_pimpl& level)
     s.Height = level.Height;
     s.Blocked.reserve(level.Cells.size());
     for (const MAP_CELL& cell : level.Cells)
-        s.Blocked.push_back(cell.Blocked);
+        s.Blocked.push_back(cell.Blocked ? 1 : 0);
     if (level.Teleport) {
         const ::Teleport& t = *level.Teleport;
         s.HasTeleport = true;

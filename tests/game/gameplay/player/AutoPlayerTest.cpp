@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Common/Random.hpp"
 #include "Common/UnicodeFile.hpp"
 #include "game/app/GameConstants.hpp"
 #include "game/app/MainConfig.hpp"
@@ -44,6 +46,8 @@ namespace {
 
 // The frame step of a 60 Hz display.
 constexpr float FRAME_SECONDS = 1.0f / 60.0f;
+// The enemies' random choices start from this plus the level's number.
+constexpr std::uint32_t LEVEL_SEED = 0x5EED0000;
 // A level not won in this much game time counts as lost.
 constexpr float MAX_GAME_SECONDS = 1200.0f;
 
@@ -163,6 +167,9 @@ protected:
 TEST_P(AutoPlayerLevelTest, WinsTheLevel)
 {
     const LEVEL_CASE c = GetParam();
+    // The game seeds its generator from the wall clock; a fixed seed per
+    // level makes each run the same.
+    common::g_RandomSeed = LEVEL_SEED + c.Titleset * LEVELS + c.Level;
     auto screen = std::make_unique<GameplayScreen>(c.Titleset, c.Level);
     GameplayScreen_pimpl& level = *screen->GetPimpl();
     ASSERT_NO_THROW(level.LoadLevel());
@@ -171,14 +178,14 @@ TEST_P(AutoPlayerLevelTest, WinsTheLevel)
     playertest::AutoPlayer player(level);
     const std::size_t enemies = level.Enemies.size();
     std::uint32_t deaths = 0;
-    float seconds = 0.0f;
+    std::uint32_t frames = 0;
     bool alive = true;
     ScreenCommand command = SCREEN_CONTINUE;
-    while (command == SCREEN_CONTINUE && seconds < MAX_GAME_SECONDS) {
+    while (command == SCREEN_CONTINUE && static_cast<float>(frames) * FRAME_SECONDS < MAX_GAME_SECONDS) {
         if (const std::uint32_t vk = player.ChooseKey(); vk != 0)
             Tap(vk);
         command = Step(*screen);
-        seconds += FRAME_SECONDS;
+        ++frames;
         if (alive && !level.Hero->Active)
             ++deaths;
         alive = level.Hero->Active;
@@ -191,8 +198,8 @@ TEST_P(AutoPlayerLevelTest, WinsTheLevel)
     screen.reset();
 
     std::ostringstream line;
-    line << CaseName(c) << ": " << width << " x " << height << ", " << enemies << " enemies, "
-         << deaths << " lives lost, " << seconds << " game seconds, " << collected << " / " << total << " points, "
+    line << std::fixed << std::setprecision(1) << CaseName(c) << ": " << width << " x " << height << ", " << enemies << " enemies, "
+         << deaths << " lives lost, " << static_cast<float>(frames) * FRAME_SECONDS << " game seconds, " << collected << " / " << total << " points, "
          << (command == SCREEN_LEVEL_WON ? "won" : command == SCREEN_LEVEL_LOST ? "lost" : "not finished");
     std::cout << line.str() << std::endl;
     std::filesystem::create_directories(TIDEWICK_PLAYER_RESULTS_DIR);

@@ -45,8 +45,8 @@ struct PLAY_SNAPSHOT {
     float Now = 0.0f;
     std::uint32_t Width = 0;
     std::uint32_t Height = 0;
-    // Row after row: index y x Width + x.
-    std::vector<bool> Blocked;
+    // Row after row: index y x Width + x; 1 for a wall or an obstacle.
+    std::vector<std::uint8_t> Blocked;
     bool HasTeleport = false;
     SNAPSHOT_TELEPORT Teleport;
     SNAPSHOT_UNIT Hero;
