@@ -3,7 +3,6 @@
 // the enemies' own movement.
 #include "game/gameplay/GameplayScreen_pimpl.hpp"
 
-#include <cmath>
 #include <numbers>
 
 #include "Common/Smooth.hpp"

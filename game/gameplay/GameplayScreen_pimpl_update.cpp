@@ -24,7 +24,6 @@
 #include "game/gameplay/ITEM_DATA.hpp"
 #include "game/gameplay/ItemType.hpp"
 #include "game/gameplay/Teleport.hpp"
-#include "game/sound/Sound.hpp"
 
 namespace {
 
@@ -174,9 +173,8 @@ void GameplayScreen_pimpl::UpdateTimeLimit(float dt)
     if (TimeLeft <= 0.0f)
         return;
     const float t = TimeLeft - dt;
-    if (Sounds[SOUND_TIME] != nullptr && t <= TIME_TICK_SECONDS &&
-        (WholeSeconds(t) != WholeSeconds(TimeLeft) || t <= 0.0f))
-        Sounds[SOUND_TIME]->Play();
+    if (t <= TIME_TICK_SECONDS && (WholeSeconds(t) != WholeSeconds(TimeLeft) || t <= 0.0f))
+        PlayLevelSound(SOUND_TIME);
     TimeLeft = t;
     if (t > 0.0f) {
         const auto whole = static_cast<std::uint32_t>(WholeSeconds(t));
