@@ -180,7 +180,7 @@ void ExpectFairLevel(const GameplayScreen_pimpl& level)
         EXPECT_GE(WalkingDistance(level, exit1, exit2), (w + h) / 2);
     }
 
-    // A time limit leaves at least a second per point.
+    // A time limit leaves a second per point and half a minute more.
     if (level.WholeSecondsLeft != 0) {
         EXPECT_GE(level.WholeSecondsLeft, level.PointsTotal + 30);
     }
