@@ -268,4 +268,54 @@ TEST(AutoPlannerTest, HuntsEnemiesWithinReachUnderAttack)
     }
 }
 
+// A point in the middle of a lane of three cells that a crab sweeps from end
+// to end; the lane opens below the point only. No unprotected visit is safe.
+PLAY_SNAPSHOT GuardedLane(const char* bottomRow)
+{
+    PLAY_SNAPSHOT s = Level({"#########",
+                             "###   ###",
+                             "#### ####",
+                             bottomRow,
+                             "#########"});
+    s.Items.push_back({4, 3, 0});
+    s.Enemies.push_back(Enemy(3, 3, DIRECTION_PLUS_X, 0, 1.6f));
+    return s;
+}
+
+TEST(AutoPlannerTest, WaitsBesideAGuardedItemThenBravesTheGuard)
+{
+    PLAY_SNAPSHOT s = GuardedLane("#S      #");
+    s.Hero = {4, 1, DIRECTION_PLUS_X, 0.5f};
+    AutoPlanner planner;
+    EXPECT_EQ(planner.Plan(s), DIRECTION_MINUS_X) << "back to the mouth of the lane";
+    EXPECT_EQ(planner.GetTargetCell(), -1);
+
+    s.Hero = {4, 2, DIRECTION_MINUS_Z, 0.5f};
+    s.Now = 10.0f;
+    planner.Plan(s);
+    EXPECT_EQ(planner.GetTargetCell(), -1) << "still waiting";
+    s.Now = 10.0f + AutoPlanner::STUCK_SECONDS + 1.0f;
+    EXPECT_EQ(planner.Plan(s), DIRECTION_PLUS_Z);
+    EXPECT_EQ(planner.GetTargetCell(), 3 * 9 + 4) << "nothing taken for long: the point is worth a life";
+}
+
+TEST(AutoPlannerTest, TakesTheGuardedItemFirstWhileProtected)
+{
+    struct CASE {
+        std::uint32_t PowerUp;
+        float Time;
+        std::int64_t Target;
+    };
+    const CASE cases[] = {{9, 0.0f, 1 * 9 + 7}, {2, 10.0f, 3 * 9 + 4}, {7, 6.0f, 3 * 9 + 4}, {2, 2.0f, 1 * 9 + 7}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.PowerUp << " " << c.Time);
+        PLAY_SNAPSHOT s = GuardedLane("#S     .#");
+        s.PowerUpState = c.PowerUp;
+        s.PowerUpTime = c.Time;
+        AutoPlanner planner;
+        planner.Plan(s);
+        EXPECT_EQ(planner.GetTargetCell(), c.Target);
+    }
+}
+
 } // namespace
