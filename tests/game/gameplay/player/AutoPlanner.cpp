@@ -1,7 +1,6 @@
 #include "tests/game/gameplay/player/AutoPlanner.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <queue>
 #include <utility>
@@ -173,14 +172,14 @@ AutoPlanner::START AutoPlanner::FindStart(const PLAY_SNAPSHOT& s) const
     const std::uint32_t here = CellIndex(s, h.CellX, h.CellY);
     const std::uint32_t next = Step(s, here, h.Moving);
     if (next == NO_CELL)
-        return {here, 0.0f, true};
+        return {here, 0.0f};
     const float step = 1.0f / s.HeroSpeed;
     const float time = (1.0f - h.Progress) * step;
     const auto [out, exit] = Teleported(s, next);
     if (out == next)
-        return {next, time, false};
+        return {next, time};
     const std::uint32_t after = Step(s, out, exit);
-    return {after == NO_CELL ? out : after, time + step, false};
+    return {after == NO_CELL ? out : after, time + step};
 }
 
 std::uint32_t AutoPlanner::Search(const PLAY_SNAPSHOT& s, std::uint32_t cell, float time, std::vector<NODE>& nodes,
@@ -327,7 +326,7 @@ Direction AutoPlanner::Plan(const PLAY_SNAPSHOT& s)
 
     // No item is safe now: wait near the items, on a safe cell with a way
     // out, for the enemies to move on.
-    std::vector<std::uint32_t> itemSteps = StepsToItems(s);
+    const std::vector<std::uint32_t> itemSteps = StepsToItems(s);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> waits;
     for (std::uint32_t cell = 0; cell < nodes.size(); ++cell)
         if (cell != start.Cell && nodes[cell].Time < INF)

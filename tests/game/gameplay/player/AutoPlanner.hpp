@@ -54,7 +54,6 @@ private:
     struct START {
         std::uint32_t Cell;
         float Time;
-        bool Standing;
     };
 
     void ComputeDanger(const PLAY_SNAPSHOT& s);
