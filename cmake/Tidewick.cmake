@@ -32,18 +32,28 @@ file(CONFIGURE OUTPUT ${TIDEWICK_TEST_FONTS_CONF} CONTENT [[
 </fontconfig>
 ]] @ONLY)
 
-# tidewick_add_test(<name> SOURCES <files...> LIBS <targets...> [DEVICE])
-# One GoogleTest executable registered as one CTest test. Every test runs with its
-# own XDG folders and HOME under the build tree, headless video and audio, the
-# test fonts and the shell's viewer switched off. DEVICE marks tests that open an OpenGL/SDL device:
+# tidewick_add_test(<name> SOURCES <files...> LIBS <targets...> [DEVICE] [CASES <words...>])
+# One GoogleTest executable registered as one CTest test; with CASES, as one
+# CTest test <name>.<word> per word running the tests whose names hold it, which
+# ctest runs in parallel. Every test runs with its own XDG folders and HOME under
+# the build tree, headless video and audio, the test fonts and the shell's viewer switched off. DEVICE marks tests that open an OpenGL/SDL device:
 # Mesa and SDL report leaks of their own at exit, so leak detection is off there.
 function(tidewick_add_test name)
-  cmake_parse_arguments(T "DEVICE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DEVICE" "" "SOURCES;LIBS;CASES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   file(MAKE_DIRECTORY ${home})
-  add_test(NAME ${name} COMMAND ${name})
+  set(tests)
+  if(T_CASES)
+    foreach(case IN LISTS T_CASES)
+      add_test(NAME ${name}.${case} COMMAND ${name} --gtest_filter=*${case}*)
+      list(APPEND tests ${name}.${case})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(tests ${name})
+  endif()
   set(env
     "HOME=${home}"
     "XDG_CONFIG_HOME=${home}/config"
@@ -59,7 +69,7 @@ function(tidewick_add_test name)
   else()
     list(APPEND env "ASAN_OPTIONS=detect_leaks=1")
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" WORKING_DIRECTORY ${home} TIMEOUT 600)
+  set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${env}" WORKING_DIRECTORY ${home} TIMEOUT 600)
 endfunction()
 
 # tidewick_add_bench(<name> SOURCES <files...> LIBS <targets...>)
