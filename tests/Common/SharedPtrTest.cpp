@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,29 @@ TEST_F(SharedPtrTest, SelfAssignmentKeepsTheObject)
     other = SharedPtr<Base>();
     EXPECT_EQ(Base::live, 1);
     only = SharedPtr<Base>();
+    EXPECT_EQ(Base::live, 0);
+}
+
+// A move hands the one reference over: the source is empty, the object lives on
+// in the target alone, and a moved-into holder lets go of what it held.
+TEST_F(SharedPtrTest, MoveHandsTheReferenceOver)
+{
+    SharedPtr<Base> source(new Base(1));
+    SharedPtr<Base> target(std::move(source));
+    EXPECT_EQ(source.get(), nullptr);
+    EXPECT_EQ(Base::live, 1);
+
+    SharedPtr<Base> other(new Base(2));
+    other = std::move(target);
+    EXPECT_EQ(target.get(), nullptr);
+    EXPECT_EQ(Base::live, 1);
+    EXPECT_EQ(other->value, 1);
+
+    SharedPtr<Base>& alias = other;
+    other = std::move(alias);
+    EXPECT_EQ(Base::live, 1);
+    EXPECT_EQ(other->value, 1);
+    other = SharedPtr<Base>();
     EXPECT_EQ(Base::live, 0);
 }
 
