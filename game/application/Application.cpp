@@ -30,6 +30,7 @@
 #include "game/gui/HighScoresScreen.hpp"
 #include "game/gui/IntroScreen.hpp"
 #include "game/gui/MenuScreen.hpp"
+#include "game/gui/ModelViewerScreen.hpp"
 #include "game/gui/NewGameScreen.hpp"
 #include "game/gui/ProfileScreen.hpp"
 #include "game/gui/SettingsScreen.hpp"
@@ -46,7 +47,6 @@
 #include "game/vfs/VfsOperations.hpp"
 
 Application* g_App = nullptr;
-bool g_CursorShown = true;
 
 namespace {
 
@@ -106,22 +106,6 @@ void ReleaseTrack(sound::Sound* track)
 
 } // namespace
 
-void ShowGameCursor()
-{
-    if (!g_CursorShown) {
-        g_CursorShown = true;
-        ShowCursor(TRUE);
-    }
-}
-
-void HideGameCursor()
-{
-    if (g_CursorShown) {
-        g_CursorShown = false;
-        ShowCursor(FALSE);
-    }
-}
-
 Application::Application()
 {
     LogApp(L"Ctor");
@@ -158,9 +142,15 @@ void Application::OnCreate()
         HighScores::Instance();
         LoadGameplaySettings();
 
-        m_IntroScreen = std::make_unique<IntroScreen>();
-        Push(m_IntroScreen.get());
-        HideGameCursor();
+        if (g_ModelViewerMode) {
+            m_ModelViewerScreen = std::make_unique<ModelViewerScreen>(g_ModelViewerMesh, g_ModelViewerTexture);
+            Push(m_ModelViewerScreen.get());
+            ShowGameCursor();
+        } else {
+            m_IntroScreen = std::make_unique<IntroScreen>();
+            Push(m_IntroScreen.get());
+            HideGameCursor();
+        }
     } catch (common::Error& e) {
         e.AddLine(L"void __thiscall Application::OnCreate(void)", SOURCE, __LINE__);
         throw;
@@ -180,6 +170,7 @@ void Application::OnDestroy()
     m_CreditsScreen.reset();
     m_NewGameScreen.reset();
     m_GameplayScreen.reset();
+    m_ModelViewerScreen.reset();
     m_IntroScreen.reset();
     m_MenuScreen.reset();
     if (m_CreditsMusic != nullptr)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/frame/BaseScreen.hpp"
+#include "game/frame/GameCursor.hpp"
 #include "game/frame/IFrameObject.hpp"
 #include "game/frame/IInputObject.hpp"
 #include "game/gameplay/LEVEL_RESULT.hpp"
@@ -28,6 +29,7 @@ class GameplayScreen;
 class HighScoresScreen;
 class IntroScreen;
 class MenuScreen;
+class ModelViewerScreen;
 class NewGameScreen;
 class ProfileScreen;
 class SettingsScreen;
@@ -80,6 +82,7 @@ public:
     BaseScreen* GetTopScreen() const { return m_Screens.empty() ? nullptr : m_Screens.back(); }
     IntroScreen* GetIntroScreen() const { return m_IntroScreen.get(); }
     MenuScreen* GetMenuScreen() const { return m_MenuScreen.get(); }
+    ModelViewerScreen* GetModelViewerScreen() const { return m_ModelViewerScreen.get(); }
     GameplayScreen* GetGameplayScreen() const { return m_GameplayScreen.get(); }
     NewGameScreen* GetNewGameScreen() const { return m_NewGameScreen.get(); }
     CreditsScreen* GetCreditsScreen() const { return m_CreditsScreen.get(); }
@@ -132,6 +135,7 @@ private:
     std::vector<BaseScreen*> m_Screens;
     std::unique_ptr<IntroScreen> m_IntroScreen;
     std::unique_ptr<MenuScreen> m_MenuScreen;
+    std::unique_ptr<ModelViewerScreen> m_ModelViewerScreen;
     std::unique_ptr<GameplayScreen> m_GameplayScreen;
     std::unique_ptr<NewGameScreen> m_NewGameScreen;
     std::unique_ptr<CreditsScreen> m_CreditsScreen;
@@ -146,9 +150,3 @@ private:
 
 // From start-up until the framework has returned.
 extern Application* g_App;
-
-// Mirrors the system cursor's visibility; menu-like screens show it, gameplay
-// and the intro hide it.
-extern bool g_CursorShown;
-void ShowGameCursor();
-void HideGameCursor();

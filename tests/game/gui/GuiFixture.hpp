@@ -14,6 +14,13 @@
 
 namespace guitest {
 
+// A key as SDL reports it, with a name for the test's trace.
+struct KEY {
+    const char* Name;
+    SDL_Scancode Scancode;
+    SDL_Keycode Sym;
+};
+
 class GuiRouter : public frame::IInputObject {
 public:
     explicit GuiRouter(frame::IInputObject& fallback) : m_Fallback(fallback) {}

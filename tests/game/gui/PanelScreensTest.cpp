@@ -21,11 +21,7 @@
 
 namespace {
 
-struct KEY {
-    const char* Name;
-    SDL_Scancode Scancode;
-    SDL_Keycode Sym;
-};
+using guitest::KEY;
 const KEY ENTER{"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN};
 const KEY SPACE{"Space", SDL_SCANCODE_SPACE, SDLK_SPACE};
 const KEY ESC{"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE};
