@@ -22,6 +22,7 @@
 #include "game/app/GameConstants.hpp"
 #include "game/app/MainConfig.hpp"
 #include "game/app/Paths.hpp"
+#include "game/app/Profile.hpp"
 #include "game/app/ProfileStore.hpp"
 #include "game/application/Application.hpp"
 #include "game/frame/FrameObjects.hpp"
