@@ -25,7 +25,6 @@ private:
     void Release();
 
     const wchar_t* m_Class;
-    UINT m_Width, m_Height;
     HWND m_Wnd = nullptr;
     IDirect3D9* m_D3d = nullptr;
     IDirect3DDevice9* m_Device = nullptr;
