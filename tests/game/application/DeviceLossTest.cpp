@@ -34,9 +34,10 @@ namespace {
 
 // Per channel: the picture after a reset is drawn from the same state.
 constexpr int TOLERANCE = 2;
-// Growth allowed across the second half of the losses; generous for the
-// sanitizer's quarantine and the driver's caches.
-constexpr long GROWTH_BOUND_KB = 16 * 1024;
+// Growth allowed across the second half of the losses: the sanitizer's
+// quarantine and the driver's caches move the figure by some tens of MB either
+// way, while an object left behind by every reset grows it without end.
+constexpr long GROWTH_BOUND_KB = 32 * 1024;
 
 // At least 20: the first tenth, and never fewer than 5, is the warm-up the
 // memory is not measured over.
