@@ -97,6 +97,14 @@ protected:
     DeviceLossTest() { m_OwnLevels = false; }
 
     gametest::PICTURE Picture() const { return gametest::ReadBackBuffer(frame::Dev); }
+
+    static std::string ErrorReport()
+    {
+        std::string text;
+        for (const std::wstring& line : frametest::ReadErrorReport())
+            text += std::string(line.begin(), line.end()) + "\n";
+        return text;
+    }
 };
 
 TEST_F(DeviceLossTest, EveryResetBringsBackThePictureAndTheResourcesWithoutGrowth)
@@ -141,6 +149,7 @@ TEST_F(DeviceLossTest, EveryResetBringsBackThePictureAndTheResourcesWithoutGrowt
         Pump();
         ASSERT_TRUE(frame::g_ActiveRendering) << "and renders again once the window is back";
         Step();
+        ASSERT_NE(frame::Dev, nullptr) << "the game ended: " << ErrorReport();
         ASSERT_FALSE(frame::g_DeviceLost);
         Step();
         ASSERT_LE(MaxDifference(before, Picture()), TOLERANCE);
