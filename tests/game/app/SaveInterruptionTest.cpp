@@ -26,6 +26,7 @@
 
 #include "AppTestSupport.hpp"
 #include "DataTestSupport.hpp"
+#include "Common/Error.hpp"
 #include "game/app/GameConstants.hpp"
 #include "game/app/HighScores.hpp"
 #include "game/app/MainConfig.hpp"
@@ -182,6 +183,17 @@ protected:
         return apptest::ReadFile(datatest::HostPath(m_ReferencePaths.GetUserFile(L"Config.cfg")));
     }
 
+    // A failure carries the reader's error.
+    template <class Read> static testing::AssertionResult Loads(Read read)
+    {
+        try {
+            read();
+            return testing::AssertionSuccess();
+        } catch (const common::Error& error) {
+            return testing::AssertionFailure() << apptest::TextOf(error);
+        }
+    }
+
     // Each file loads, holds the last finished round's version or the next
     // one, and is byte for byte what the writers give for it.
     void ExpectWholeFiles(std::uint32_t first, std::uint32_t rounds)
@@ -191,19 +203,21 @@ protected:
             ASSERT_TRUE(fs::is_regular_file(path)) << path;
 
         std::uint32_t version = 0;
-        ASSERT_NO_THROW(version = savetest::VersionOf(Profile(savetest::PROFILE_NAME)));
+        ASSERT_TRUE(Loads([&] { version = savetest::VersionOf(Profile(savetest::PROFILE_NAME)); }));
         EXPECT_TRUE(version == finished || version == finished + 1) << "profile version " << version;
         EXPECT_EQ(apptest::ReadFile(ProfileHost()), ProfileBytes(version)) << "profile version " << version;
 
         std::unique_ptr<HighScores> scores = EmptyHighScores();
         ASSERT_TRUE(scores->LoadFromFile(g_Paths.GetSharedFile(HighScoresFileName)));
-        ASSERT_NO_THROW(version = savetest::VersionOf(*scores));
+        ASSERT_TRUE(Loads([&] { version = savetest::VersionOf(*scores); }));
         EXPECT_TRUE(version == finished || version == finished + 1) << "high scores version " << version;
         EXPECT_EQ(apptest::ReadFile(ScoresHost()), ScoresBytes(version)) << "high scores version " << version;
 
         MainConfig config(g_Paths);
-        ASSERT_NO_THROW(config.Load());
-        ASSERT_NO_THROW(version = savetest::VersionOf(config.GetConfig()));
+        ASSERT_TRUE(Loads([&] {
+            config.Load();
+            version = savetest::VersionOf(config.GetConfig());
+        }));
         EXPECT_TRUE(version == finished || version == finished + 1) << "configuration version " << version;
         EXPECT_EQ(apptest::ReadFile(ConfigHost()), ConfigBytes(version)) << "configuration version " << version;
 
