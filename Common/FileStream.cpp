@@ -71,6 +71,11 @@ void FileStream::Flush()
     FlushFileBuffers(m_File);
 }
 
+bool FileStream::FlushToDisk()
+{
+    return FlushFileBuffers(m_File) != FALSE;
+}
+
 std::uint32_t FileStream::Read(void* data, std::uint32_t bytes)
 {
     DWORD got = 0;

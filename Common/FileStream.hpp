@@ -29,7 +29,11 @@ public:
     FileStream& operator=(const FileStream&) = delete;
 
     void Write(const void* data, std::uint32_t bytes) override;
+    // FlushFileBuffers; its result is ignored.
     void Flush() override;
+    // FlushFileBuffers, false (with the thread's last error) when it fails: for
+    // the writers that must know the bytes are on the disk.
+    bool FlushToDisk();
     // Gives 0 at the end of the file.
     std::uint32_t Read(void* data, std::uint32_t bytes) override;
     std::uint32_t GetSize() const override;

@@ -32,12 +32,34 @@ file(CONFIGURE OUTPUT ${TIDEWICK_TEST_FONTS_CONF} CONTENT [[
 </fontconfig>
 ]] @ONLY)
 
+# The environment of a test run whose home is the given folder: its own XDG
+# folders and HOME there, headless video and audio, the test fonts and the
+# shell's viewer switched off. DEVICE marks tests that open an OpenGL/SDL device:
+# Mesa and SDL report leaks of their own at exit, so leak detection is off there.
+function(_tidewick_test_environment out home device)
+  set(env
+    "HOME=${home}"
+    "XDG_CONFIG_HOME=${home}/config"
+    "XDG_DATA_HOME=${home}/data"
+    "XDG_CACHE_HOME=${home}/cache"
+    "TIDEWICK_TEST_TMP=${home}/tmp"
+    "SDL_VIDEODRIVER=offscreen"
+    "SDL_AUDIODRIVER=dummy"
+    "FONTCONFIG_FILE=${TIDEWICK_TEST_FONTS_CONF}"
+    "TIDEWICK_NO_SHELL_OPEN=1")
+  if(device)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+  else()
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=1")
+  endif()
+  set(${out} "${env}" PARENT_SCOPE)
+endfunction()
+
 # tidewick_add_test(<name> SOURCES <files...> LIBS <targets...> [DEVICE] [CASES <words...>])
 # One GoogleTest executable registered as one CTest test; with CASES, as one
 # CTest test <name>.<word> per word running the tests whose names hold it, which
-# ctest runs in parallel. Every test runs with its own XDG folders and HOME under
-# the build tree, headless video and audio, the test fonts and the shell's viewer switched off. DEVICE marks tests that open an OpenGL/SDL device:
-# Mesa and SDL report leaks of their own at exit, so leak detection is off there.
+# ctest runs in parallel. Every test runs with its own home under the build tree
+# (see _tidewick_test_environment).
 function(tidewick_add_test name)
   cmake_parse_arguments(T "DEVICE" "" "SOURCES;LIBS;CASES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -54,22 +76,24 @@ function(tidewick_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set(tests ${name})
   endif()
-  set(env
-    "HOME=${home}"
-    "XDG_CONFIG_HOME=${home}/config"
-    "XDG_DATA_HOME=${home}/data"
-    "XDG_CACHE_HOME=${home}/cache"
-    "TIDEWICK_TEST_TMP=${home}/tmp"
-    "SDL_VIDEODRIVER=offscreen"
-    "SDL_AUDIODRIVER=dummy"
-    "FONTCONFIG_FILE=${TIDEWICK_TEST_FONTS_CONF}"
-    "TIDEWICK_NO_SHELL_OPEN=1")
-  if(T_DEVICE)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
-  else()
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=1")
-  endif()
+  _tidewick_test_environment(env ${home} "${T_DEVICE}")
   set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${env}" WORKING_DIRECTORY ${home} TIMEOUT 600)
+endfunction()
+
+# tidewick_add_test_run(<name> TEST <executable> [DEVICE] ENV <VAR=value...> [LABELS <labels...>])
+# One more CTest run of an executable of tidewick_add_test, in a home of its own
+# so that it may run beside the first, with the extra environment given.
+function(tidewick_add_test_run name)
+  cmake_parse_arguments(R "DEVICE" "TEST" "ENV;LABELS" ${ARGN})
+  set(home ${CMAKE_BINARY_DIR}/testhome/${name})
+  file(MAKE_DIRECTORY ${home})
+  add_test(NAME ${name} COMMAND ${R_TEST})
+  _tidewick_test_environment(env ${home} "${R_DEVICE}")
+  list(APPEND env ${R_ENV})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" WORKING_DIRECTORY ${home} TIMEOUT 1800)
+  if(R_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${R_LABELS}")
+  endif()
 endfunction()
 
 # tidewick_add_bench(<name> SOURCES <files...> LIBS <targets...>)

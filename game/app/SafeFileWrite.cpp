@@ -30,7 +30,9 @@ void SaveFileSafely(const std::wstring& path, const std::function<void(common::S
                 throw error;
             }
             write(*file);
-            file->Flush();
+            // Renaming a file the disk may not hold would lose the old one in a crash.
+            if (!file->FlushToDisk())
+                throw common::Win32Error(L"Cannot flush file to disk: " + temporary, SOURCE, __LINE__);
         }
         if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             throw common::Win32Error(L"Cannot replace file: " + path, SOURCE, __LINE__);

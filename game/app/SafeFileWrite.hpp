@@ -12,7 +12,8 @@ class Stream;
 } // namespace common
 
 // The writer fills the stream of the temporary file. Any failure (open, write,
-// rename) removes the temporary file and is rethrown; the old file stays whole.
+// flush to the disk, rename) removes the temporary file and is rethrown; the old
+// file stays whole.
 // The errors read as those of writing the file in place ("Cannot open file: "
 // and the path), with a line on the temporary file or the rename after them.
 void SaveFileSafely(const std::wstring& path, const std::function<void(common::Stream&)>& write);

@@ -15,8 +15,12 @@ namespace {
 
 const wchar_t* const SOURCE = L"Framework";
 
+// A window the device loss has already minimised is not told again, so that
+// the one restore that follows pairs with the one minimise.
 void Minimize()
 {
+    if (g_Minimized)
+        return;
     g_Minimized = true;
     BroadcastReverse(&IFrameObject::OnMinimize);
 }

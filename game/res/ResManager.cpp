@@ -91,6 +91,11 @@ void ResManager::Event(int type)
     }
 }
 
+void ResManager::GetResources(std::vector<IResource*>& resources) const
+{
+    resources.assign(m_Pimpl->m_AllResources.begin(), m_Pimpl->m_AllResources.end());
+}
+
 void ResManager::SetMemoryStatsReader(MemoryStatsReader reader)
 {
     m_Pimpl->m_MemoryStatsReader = reader;

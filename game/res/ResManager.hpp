@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "Common/Error.hpp"
 #include "Common/Formatter.hpp"
@@ -62,6 +63,8 @@ public:
     void OnFrame();
     // OnEvent (type, null) on every resource.
     void Event(int type);
+    // Every registered resource, named or not, in no set order.
+    void GetResources(std::vector<IResource*>& resources) const;
 
     // The memory figures the housekeeping reads; null restores the system's
     // own (the memory load and the device's free texture memory).

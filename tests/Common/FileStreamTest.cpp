@@ -165,6 +165,20 @@ TEST_F(FileStreamFixture, PositionsAndSize)
                 L"Cannot set position in file stream to -2 from the beginning.");
 }
 
+TEST_F(FileStreamFixture, FlushToDiskTellsAFailureThatFlushIgnores)
+{
+    {
+        FileStream f(name, MODE_WRITE, true);
+        f.Write("abc", 3);
+        EXPECT_TRUE(f.FlushToDisk());
+    }
+    FileStream f(name, MODE_READ, true);
+    f.Flush();
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(f.FlushToDisk()) << "a handle opened for reading";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
 TEST_F(FileStreamFixture, WritesLandOnDiskWithoutABuffer)
 {
     FileStream f(name, MODE_WRITE, false);

@@ -14,3 +14,6 @@ void Win32Layer_AdvanceTestPerformanceCounter(LONGLONG ticks);
 // type of the last call (0xFFFFFFFF before the first).
 unsigned Win32Layer_GetMessageBeepCount();
 UINT Win32Layer_GetLastMessageBeepType();
+// The next FlushFileBuffers of a handle open for writing fails with this error
+// (0: none), as it fails when the disk cannot take the data.
+void Win32Layer_FailNextFlush(DWORD error);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -7,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <win32_layer.h>
 
 #include "ErrorCodes.hpp"
 #include "FileInfo.hpp"
@@ -19,6 +22,8 @@ namespace {
 
 using win32::Fail;
 using win32::FileObject;
+
+std::atomic<DWORD> g_FailNextFlush{0};
 
 std::shared_ptr<FileObject> GetFile(HANDLE handle)
 {
@@ -269,6 +274,8 @@ BOOL FlushFileBuffers(HANDLE hFile)
         return FALSE;
     if (!file->CanWrite())
         return Fail(ERROR_ACCESS_DENIED);
+    if (const DWORD error = g_FailNextFlush.exchange(0))
+        return Fail(error);
     if (fsync(file->Descriptor()) != 0)
         return FailFromErrno();
     return TRUE;
@@ -425,4 +432,9 @@ DWORD GetModuleFileNameW(HMODULE, LPWSTR lpFilename, DWORD nSize)
         return nSize;
     }
     return static_cast<DWORD>(copied);
+}
+
+void Win32Layer_FailNextFlush(DWORD error)
+{
+    g_FailNextFlush = error;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <win32_layer.h>
+
 #include "Common/Error.hpp"
 #include "Common/Stream.hpp"
 #include "game/app/SafeFileWrite.hpp"
@@ -97,6 +99,24 @@ TEST(SaveFileSafely, FailedRenameRemovesTheTemporaryFile)
     EXPECT_TRUE(std::filesystem::is_directory(folder.Host("Profiles")));
     EXPECT_EQ(ReadFile(folder.Host("Profiles") / "keep.bin"), "x");
     EXPECT_FALSE(std::filesystem::exists(folder.Host("Profiles.tmp")));
+}
+
+// What was written is not known to be on the disk: the old file must stay.
+TEST(SaveFileSafely, FailedFlushToTheDiskKeepsTheOldFile)
+{
+    Scratch folder;
+    WriteFile(folder.Host("Config.cfg"), "old content");
+    Win32Layer_FailNextFlush(ERROR_DISK_FULL);
+    try {
+        SaveFileSafely(folder.Win(L"Config.cfg"), [](common::Stream& s) { WriteText(s, "new"); });
+        FAIL() << "no error";
+    } catch (const common::Error& e) {
+        const std::vector<std::wstring> messages = MessagesOf(e);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), L"Cannot flush file to disk: " + folder.Win(L"Config.cfg.tmp"));
+    }
+    EXPECT_EQ(ReadFile(folder.Host("Config.cfg")), "old content");
+    EXPECT_FALSE(std::filesystem::exists(folder.Host("Config.cfg.tmp")));
 }
 
 TEST(SaveUnicodeFileSafely, WritesByteOrderMarkAndUtf16)

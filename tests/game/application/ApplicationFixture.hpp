@@ -6,7 +6,8 @@
 // layer's test clock; input comes as real SDL events. The player's data starts
 // empty in every test. The game data is the shipped folder with two small
 // levels of its own as the first two of the first titleset, so that a test
-// knows what a level holds.
+// knows what a level holds, or, with m_OwnLevels cleared before SetUp, the
+// shipped levels.
 #pragma once
 
 #include <cstdlib>
@@ -27,8 +28,14 @@
 #include "game/application/Application.hpp"
 #include "game/frame/FrameObjects.hpp"
 #include "game/frame/Framework.hpp"
+#include "game/gameplay/GameplayScreen.hpp"
 #include "game/gfx2d/Canvas.hpp"
 #include "game/gui/GuiSystem.hpp"
+#include "game/gui/IntroScreen.hpp"
+#include "game/gui/MenuScreen.hpp"
+#include "game/gui/NewGameScreen.hpp"
+#include "game/gui/ProfileScreen.hpp"
+#include "game/sound/Sound.hpp"
 #include "game/vfs/VFS.hpp"
 #include "game/vfs/VfsOperations.hpp"
 #include "tests/game/frame/FrameworkFixture.hpp"
@@ -98,8 +105,10 @@ protected:
             if (entry.path().filename() != "Titleset1")
                 fs::create_symlink(entry.path(), m_GameData / entry.path().filename());
         for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "Titleset1"))
-            if (entry.path().filename().string().rfind("Level", 0) != 0)
+            if (!m_OwnLevels || entry.path().filename().string().rfind("Level", 0) != 0)
                 fs::create_symlink(entry.path(), m_GameData / "Titleset1" / entry.path().filename());
+        if (!m_OwnLevels)
+            return;
         for (const char* level : {"Level01", "Level02"}) {
             WriteText(m_GameData / "Titleset1" / (std::string(level) + ".dat"),
                       L"Width = 5 Height = 3 Time = 60 Items { } Enemies { }");
@@ -161,6 +170,47 @@ protected:
         return screen != nullptr && m_App->GetTopScreen() == screen;
     }
 
+    std::wstring MusicName() const
+    {
+        return m_App->GetCurrentMusic() != nullptr ? m_App->GetCurrentMusic()->GetName() : L"";
+    }
+
+    // From the intro through a new profile to the main menu.
+    void ReachMenu()
+    {
+        ASSERT_TRUE(TopIs(m_App->GetIntroScreen()));
+        EXPECT_FALSE(g_CursorShown);
+        Step();
+        Enter();
+        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetProfileScreen()); }));
+        EXPECT_EQ(m_App->GetIntroScreen(), nullptr);
+        EXPECT_TRUE(g_CursorShown);
+        Type("Tester");
+        Enter();
+        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
+        ASSERT_NE(g_CurrentProfile, nullptr);
+        EXPECT_EQ(g_CurrentProfile->GetName(), L"Tester");
+        EXPECT_EQ(m_App->GetProfileScreen(), nullptr);
+        EXPECT_EQ(MusicName(), L"Music_Menu");
+        EXPECT_EQ(m_App->GetScreens().size(), 1u);
+    }
+
+    // From the first screen to a running first level.
+    void StartFirstLevel()
+    {
+        ASSERT_NO_FATAL_FAILURE(ReachMenu());
+        Enter();
+        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetNewGameScreen()); }));
+        EXPECT_EQ(m_App->GetMenuScreen(), nullptr);
+        Enter();
+        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetGameplayScreen()); }));
+        EXPECT_EQ(m_App->GetNewGameScreen(), nullptr);
+        EXPECT_FALSE(g_CursorShown);
+        EXPECT_EQ(MusicName(), L"Music_0");
+        EXPECT_EQ(m_App->GetScreens().size(), 1u);
+    }
+
+    bool m_OwnLevels = true;
     std::filesystem::path m_GameData;
     std::unique_ptr<gfx2d::Canvas> m_Canvas;
     std::unique_ptr<Application> m_App;

@@ -40,46 +40,6 @@ namespace {
 
 class ApplicationFlowTest : public apptest::ApplicationFixture {
 protected:
-    std::wstring MusicName() const
-    {
-        return m_App->GetCurrentMusic() != nullptr ? m_App->GetCurrentMusic()->GetName() : L"";
-    }
-
-    // From the first screen to a running first level.
-    void StartFirstLevel()
-    {
-        ASSERT_NO_FATAL_FAILURE(ReachMenu());
-        Enter();
-        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetNewGameScreen()); }));
-        EXPECT_EQ(m_App->GetMenuScreen(), nullptr);
-        Enter();
-        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetGameplayScreen()); }));
-        EXPECT_EQ(m_App->GetNewGameScreen(), nullptr);
-        EXPECT_FALSE(g_CursorShown);
-        EXPECT_EQ(MusicName(), L"Music_0");
-        EXPECT_EQ(m_App->GetScreens().size(), 1u);
-    }
-
-    // From the intro through a new profile to the main menu.
-    void ReachMenu()
-    {
-        ASSERT_TRUE(TopIs(m_App->GetIntroScreen()));
-        EXPECT_FALSE(g_CursorShown);
-        Step();
-        Enter();
-        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetProfileScreen()); }));
-        EXPECT_EQ(m_App->GetIntroScreen(), nullptr);
-        EXPECT_TRUE(g_CursorShown);
-        Type("Tester");
-        Enter();
-        ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetMenuScreen()); }));
-        ASSERT_NE(g_CurrentProfile, nullptr);
-        EXPECT_EQ(g_CurrentProfile->GetName(), L"Tester");
-        EXPECT_EQ(m_App->GetProfileScreen(), nullptr);
-        EXPECT_EQ(MusicName(), L"Music_Menu");
-        EXPECT_EQ(m_App->GetScreens().size(), 1u);
-    }
-
     // Moves the menu's focus and presses the button.
     void ChooseInMenu(int downs)
     {

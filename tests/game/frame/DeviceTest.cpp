@@ -1,7 +1,8 @@
 // The device through the frame step: the clear colour read back, device loss
-// with a default-pool object released and made again around the reset,
-// display-setting changes (flush mode only, a new resolution, a failed reset
-// falling back), a new client size, and the default state block.
+// with a default-pool object released and made again around the reset, a loss
+// followed by the window minimised and restored, display-setting changes
+// (flush mode only, a new resolution, a failed reset falling back), a new
+// client size, and the default state block.
 #include <functional>
 
 #include "tests/game/frame/FrameworkFixture.hpp"
@@ -156,6 +157,22 @@ TEST_F(DeviceTest, ALostDeviceWaitsWhileTheWindowIsInactive)
     Step();
     EXPECT_FALSE(frame::g_DeviceLost);
     EXPECT_EQ(m_Holder.Made, 2);
+}
+
+TEST_F(DeviceTest, ALossThenAMinimisedWindowIsToldToMinimiseOnceAndRestoreOnce)
+{
+    Open();
+    D3D9Layer_LoseDevice(frame::Dev);
+    EXPECT_EQ(Step(), (std::vector<std::string>{"obj:OnMinimize", "obj:OnLostDevice"}));
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(Take("OnMinimize"), std::vector<std::string>{}) << "already minimised by the loss";
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(Take("OnRestore"), std::vector<std::string>{"obj:OnRestore"});
+    EXPECT_FALSE(frame::g_Minimized);
+    Step();
+    EXPECT_FALSE(frame::g_DeviceLost);
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(Take("OnMinimize"), std::vector<std::string>{"obj:OnMinimize"}) << "a later minimise is told";
 }
 
 TEST_F(DeviceTest, AnUnfreedDefaultPoolObjectFailsTheResetWithAReport)

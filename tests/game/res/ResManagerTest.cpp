@@ -292,6 +292,13 @@ TEST_F(ResourceTest, TheManagerDeletesWhatIsLeftAndForgetsWhatWasDeleted)
     SetNow(500.0f);
     res::g_ResManager->OnFrame();
     EXPECT_EQ(deleted, std::vector<std::wstring>{L"early"}) << "a deleted resource is out of the clean-up's sets";
+    std::vector<res::IResource*> listed;
+    res::g_ResManager->GetResources(listed);
+    std::vector<std::wstring> names;
+    for (const res::IResource* resource : listed)
+        names.push_back(resource->GetName());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"", L"loaded", L"locked"})) << "the unnamed one too, the deleted not";
 
     delete res::g_ResManager;
     res::g_ResManager = nullptr;

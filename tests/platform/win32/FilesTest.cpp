@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <win32_layer.h>
 
 #include "ScratchFolder.hpp"
 
@@ -244,6 +245,21 @@ TEST(Files, SetEndOfFileCutsOrExtendsAtThePosition)
     EXPECT_TRUE(FlushFileBuffers(file));
     CloseHandle(file);
     EXPECT_EQ(ReadHostFile(folder.Host() / "size.bin"), std::string("0123\0\0", 6));
+}
+
+TEST(Files, AFlushMadeToFailFailsOnceWithTheErrorGiven)
+{
+    ScratchFolder folder;
+    const HANDLE file = Open(folder.Win(L"flush.bin"), ReadWrite, 0, CREATE_ALWAYS);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    Write(file, "data");
+    Win32Layer_FailNextFlush(ERROR_DISK_FULL);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(FlushFileBuffers(file));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+    EXPECT_TRUE(FlushFileBuffers(file)) << "only the next one";
+    CloseHandle(file);
+    EXPECT_EQ(ReadHostFile(folder.Host() / "flush.bin"), "data");
 }
 
 TEST(Files, HandlesAreValidated)
