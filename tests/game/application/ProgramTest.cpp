@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/game/application/ReadNarrow.hpp"
 #include "tests/platform/win32/ChildProcess.hpp"
 
 namespace {
@@ -29,19 +29,6 @@ struct PROGRAM_CASE {
     const char* Reported;
     bool Logged;
 };
-
-// The report's text with the UTF-16 code units narrowed, as its lines are ASCII here.
-std::string ReadNarrow(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    std::string text;
-    for (char ch : bytes.str())
-        if (ch != '\0')
-            text.push_back(ch);
-    return text;
-}
 
 TEST(Program, StartUpErrorsEndItWithTheErrorReport)
 {
@@ -79,7 +66,7 @@ TEST(Program, StartUpErrorsEndItWithTheErrorReport)
         ASSERT_TRUE(result.Started);
         EXPECT_EQ(result.ExitCode, 1);
         ASSERT_TRUE(fs::exists(userFolder / "Errors.log"));
-        const std::string report = ReadNarrow(userFolder / "Errors.log");
+        const std::string report = apptest::ReadNarrow(userFolder / "Errors.log");
         EXPECT_NE(report.find(c.Reported), std::string::npos) << report;
         EXPECT_NE(report.find("tidewick"), std::string::npos) << "the report names the program";
         EXPECT_EQ(fs::exists(userFolder / "Log.txt"), c.Logged);
