@@ -41,9 +41,9 @@ namespace fs = std::filesystem;
 // the mirror's add up to the same values.
 constexpr int FRAME_MICROSECONDS = 15625;
 constexpr float FRAME_SECONDS = 1.0f / 64.0f;
-// Frames (a game second) a screen gets to come up before the next key, and the most a
-// wait for the cursor may take.
-constexpr int SETTLE_FRAMES = 64;
+// Frames (a quarter of a game second) a screen gets to come up before the
+// next key, and the most a wait for the cursor may take.
+constexpr int SETTLE_FRAMES = 16;
 constexpr int MAX_WAIT_FRAMES = 64 * 60;
 // The first level is won well within this many frames.
 constexpr int MAX_LEVEL_FRAMES = 64 * 600;
