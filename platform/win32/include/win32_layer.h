@@ -1,5 +1,7 @@
 // Calls of the layer's own that Windows does not have: control over the layer
-// for tests.
+// for tests. A test may also drive a whole child process through the
+// environment variable WIN32LAYER_DRIVER (input and clock per frame over two
+// pipes; see the layer's TestDriver).
 #pragma once
 
 #include "windef.h"

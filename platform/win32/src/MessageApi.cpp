@@ -10,6 +10,7 @@
 #include "InputState.hpp"
 #include "MessageQueue.hpp"
 #include "MessageTranslator.hpp"
+#include "TestDriver.hpp"
 #include "Window.hpp"
 #include "WindowSystem.hpp"
 
@@ -63,7 +64,13 @@ void Wait()
 
 BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
 {
-    const std::optional<MSG> msg = Take(MESSAGE_FILTER{hWnd, wMsgFilterMin, wMsgFilterMax}, (wRemoveMsg & PM_REMOVE) != 0);
+    const MESSAGE_FILTER filter{hWnd, wMsgFilterMin, wMsgFilterMax};
+    const bool remove = (wRemoveMsg & PM_REMOVE) != 0;
+    std::optional<MSG> msg = Take(filter, remove);
+    // A loop that takes every message and finds none is about to run a frame.
+    const bool frameIdle = remove && !hWnd && wMsgFilterMin == 0 && wMsgFilterMax == 0;
+    while (!msg && frameIdle && win32::TestDriver::TakeFrameStop())
+        msg = Take(filter, remove);
     if (!msg)
         return FALSE;
     *lpMsg = *msg;

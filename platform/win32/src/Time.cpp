@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "FileInfo.hpp"
+#include "TestDriver.hpp"
 
 namespace {
 
@@ -16,7 +17,9 @@ std::atomic<LONGLONG> g_TestCounter{0};
 
 LONGLONG CounterNow()
 {
-    if (g_TestCounterEnabled.load())
+    // A driven process runs on the driver's clock from the first reading on.
+    static const bool driven = win32::TestDriver::IsOn();
+    if (driven || g_TestCounterEnabled.load())
         return g_TestCounter.load();
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/game/application/ReadNarrow.hpp"
 #include "tests/platform/win32/ChildProcess.hpp"
 
 namespace {
@@ -42,14 +42,6 @@ void WriteUtf16(const fs::path& path, const char* text)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
 // A run that gets as far as the device is spared the leak check: Mesa and SDL
 // leave allocations of their own at exit, which would change the exit code.
 win32test::CHILD_RESULT RunProgram(const fs::path& home, const std::vector<std::string>& arguments,
@@ -64,16 +56,6 @@ win32test::CHILD_RESULT RunProgram(const fs::path& home, const std::vector<std::
     if (opensDevice)
         environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     return win32test::RunChild(TIDEWICK_PROGRAM, arguments, environment, folder);
-}
-
-// The report's text with the UTF-16 code units narrowed, as its lines are ASCII here.
-std::string ReadNarrow(const fs::path& path)
-{
-    std::string text;
-    for (char ch : ReadBytes(path))
-        if (ch != '\0')
-            text.push_back(ch);
-    return text;
 }
 
 TEST(Program, StartUpErrorsEndItWithTheErrorReport)
@@ -111,7 +93,7 @@ TEST(Program, StartUpErrorsEndItWithTheErrorReport)
         ASSERT_TRUE(result.Started);
         EXPECT_EQ(result.ExitCode, c.ExitCode);
         ASSERT_TRUE(fs::exists(userFolder / "Errors.log"));
-        const std::string report = ReadNarrow(userFolder / "Errors.log");
+        const std::string report = apptest::ReadNarrow(userFolder / "Errors.log");
         EXPECT_NE(report.find(c.Reported), std::string::npos) << report;
         EXPECT_NE(report.find("tidewick"), std::string::npos) << "the report names the program";
         EXPECT_EQ(fs::exists(userFolder / "Log.txt"), c.Logged);
@@ -146,24 +128,24 @@ TEST(Program, AMissingResourceFileEndsItWithTheReportAndLeavesTheSavesAlone)
     fs::create_directories(profile.parent_path());
     fs::copy_file(fs::path(TIDEWICK_PROGRAM_DIR) / "Config.Defaults.cfg", userFolder / "Config.cfg");
     std::ofstream(profile, std::ios::binary) << std::string("TW2P\x01\x00\x00\x00Tester\xFF\x00", 16);
-    const std::string config = ReadBytes(userFolder / "Config.cfg");
-    const std::string saved = ReadBytes(profile);
+    const std::string config = apptest::ReadBytes(userFolder / "Config.cfg");
+    const std::string saved = apptest::ReadBytes(profile);
 
     const win32test::CHILD_RESULT result = RunProgram(home, {"--Debug", "--UseCurrentDir"}, folder.string(), true);
     ASSERT_TRUE(result.Started);
     EXPECT_EQ(result.ExitCode, 255) << "the framework's run returns -1";
     ASSERT_TRUE(fs::exists(userFolder / "Errors.log"));
-    const std::string report = ReadNarrow(userFolder / "Errors.log");
+    const std::string report = apptest::ReadNarrow(userFolder / "Errors.log");
     for (const char* line : {"Error in OnCreate", "void __thiscall Application::OnCreate(void)",
                              "Textures\\Intro_Play.png"})
         EXPECT_NE(report.find(line), std::string::npos) << line << " in\n" << report;
     ASSERT_TRUE(fs::exists(userFolder / "Log.txt"));
-    const std::string log = ReadNarrow(userFolder / "Log.txt");
+    const std::string log = apptest::ReadNarrow(userFolder / "Log.txt");
     EXPECT_NE(log.find("App: OnCreate"), std::string::npos) << log;
     EXPECT_NE(log.find("App: OnDestroy"), std::string::npos) << "the run tore down what it had made\n" << log;
 
-    EXPECT_EQ(ReadBytes(userFolder / "Config.cfg"), config);
-    EXPECT_EQ(ReadBytes(profile), saved);
+    EXPECT_EQ(apptest::ReadBytes(userFolder / "Config.cfg"), config);
+    EXPECT_EQ(apptest::ReadBytes(profile), saved);
 }
 
 } // namespace

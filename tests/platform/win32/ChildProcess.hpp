@@ -20,31 +20,46 @@ struct CHILD_RESULT {
     std::string Output;
 };
 
-// Each of `environment` is "NAME=value" and replaces that variable of ours.
-inline CHILD_RESULT RunChild(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::vector<std::string>& environment = {},
-                             const std::string& workingDirectory = {})
+// Our environment with each of `environment` ("NAME=value") replacing that
+// variable, and without the variables named in `removed`.
+inline std::vector<std::string> ChildEnvironment(const std::vector<std::string>& environment,
+                                                 const std::vector<std::string>& removed = {})
 {
-    CHILD_RESULT result;
     std::vector<std::string> env;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
         bool replaced = false;
         for (const std::string& own : environment)
             replaced = replaced || text.compare(0, own.find('=') + 1, own, 0, own.find('=') + 1) == 0;
+        for (const std::string& name : removed)
+            replaced = replaced || text.rfind(name + "=", 0) == 0;
         if (!replaced)
             env.push_back(text);
     }
     env.insert(env.end(), environment.begin(), environment.end());
+    return env;
+}
 
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
+// The strings as a null-ended array of C strings, for exec.
+inline std::vector<char*> CStrings(std::vector<std::string>& strings)
+{
+    std::vector<char*> out;
+    for (std::string& s : strings)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+inline CHILD_RESULT RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::vector<std::string>& environment = {},
+                             const std::string& workingDirectory = {})
+{
+    CHILD_RESULT result;
+    std::vector<std::string> env = ChildEnvironment(environment);
+    std::vector<std::string> args{program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv = CStrings(args);
+    std::vector<char*> envp = CStrings(env);
 
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)

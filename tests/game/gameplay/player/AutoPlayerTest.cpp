@@ -16,31 +16,12 @@
 #include <gtest/gtest.h>
 
 #include "Common/Random.hpp"
-#include "Common/UnicodeFile.hpp"
 #include "game/app/GameConstants.hpp"
-#include "game/app/MainConfig.hpp"
-#include "game/engine/EngineBuffers.hpp"
-#include "game/engine/ParticleDescCollection.hpp"
-#include "game/engine/StateParticleDescCollection.hpp"
 #include "game/frame/FrameObjects.hpp"
-#include "game/frame/FrameTimer.hpp"
-#include "game/frame/Framework.hpp"
-#include "game/gameplay/CameraRotating.hpp"
-#include "game/gameplay/EnemyTypeDefCollection.hpp"
-#include "game/gameplay/GameplayScreen.hpp"
 #include "game/gameplay/GameplayScreen_pimpl.hpp"
 #include "game/gameplay/HeroUnit.hpp"
-#include "game/gameplay/Invincible.hpp"
-#include "game/gfx2d/SpriteRepository.hpp"
-#include "game/res/D3dResourceFactories.hpp"
-#include "game/res/QMesh.hpp"
-#include "game/res/ResManager.hpp"
-#include "game/sound/SoundDevice.hpp"
-#include "game/vfs/VFS.hpp"
-#include "game/vfs/VfsOperations.hpp"
-#include "tests/game/frame/FrameworkFixture.hpp"
 #include "tests/game/gameplay/player/AutoPlayer.hpp"
-#include "tests/game/res/ResTestSupport.hpp"
+#include "tests/game/gameplay/player/LevelFixture.hpp"
 
 namespace {
 
@@ -67,100 +48,15 @@ std::string CaseName(const LEVEL_CASE& c)
     return name.str();
 }
 
-struct SCAN_KEY {
-    std::uint32_t Vk;
-    SDL_Scancode Scancode;
-    SDL_Keycode Sym;
-};
-
-constexpr SCAN_KEY ARROW_KEYS[] = {{VK_LEFT, SDL_SCANCODE_LEFT, SDLK_LEFT},
-                                   {VK_RIGHT, SDL_SCANCODE_RIGHT, SDLK_RIGHT},
-                                   {VK_UP, SDL_SCANCODE_UP, SDLK_UP},
-                                   {VK_DOWN, SDL_SCANCODE_DOWN, SDLK_DOWN}};
-
-// The framework's window and device with the shipped game data loaded as the
-// game's start-up loads it.
-class AutoPlayerLevelTest : public frametest::FrameworkFixture,
-                            public ::testing::WithParamInterface<LEVEL_CASE>,
-                            protected restest::ManagerState {
+class AutoPlayerLevelTest : public playertest::LevelFixture, public ::testing::WithParamInterface<LEVEL_CASE> {
 protected:
     void SetUp() override
     {
-        FrameworkFixture::SetUp();
-        Open();
-        ASSERT_NE(frame::Dev, nullptr);
-        StartManager();
-        g_Vfs = OpenVFS(TIDEWICK_GAMEDATA_DIR);
-        std::wstring defaults;
-        common::LoadUnicodeFile(std::wstring(TIDEWICK_PROGRAM_DIR) + L"/Config.Defaults.cfg", defaults);
-        MainConfig::Instance().GetConfig().ReadFromString(defaults);
-        LoadConstants();
+        LevelFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(TitlesetCount, TITLESETS);
         ASSERT_EQ(LevelCount, LEVELS);
-        g_EngineBuffers = new EngineBuffers();
-        res::RegisterD3dResourceTypes();
-        res::QMesh::RegisterResourceType();
-        sound::Init();
-        res::g_ResManager->ReadResources(VFS_ReadWholeFile(g_Vfs, ResourceFileName), L"");
-        gfx2d::g_SpriteRepository = new gfx2d::SpriteRepository();
-        gfx2d::g_SpriteRepository->LoadFromString(VFS_ReadWholeFile(g_Vfs, SpritesFileName));
-        g_ParticleDescs = new ParticleDescCollection();
-        g_ParticleDescs->Load(VFS_ReadWholeFile(g_Vfs, ParticleDescCollectionFileName));
-        g_StateParticleDescs = new StateParticleDescCollection();
-        g_StateParticleDescs->Load(VFS_ReadWholeFile(g_Vfs, StateParticleDescCollectionFileName));
-        g_EnemyTypeDefs = new EnemyTypeDefCollection();
-        g_EnemyTypeDefs->Load(VFS_ReadWholeFile(g_Vfs, EnemyTypeDefCollectionFileName));
-        g_CameraRotating = true;
-        g_Invincible = false;
-        // The clocks run from 0, as after the window's first activation.
-        g_GlobalTimer = FrameTimer();
-        g_GlobalTimer.Resume();
-        g_GameTimer = FrameTimer();
-        g_GameTimer.Resume();
-    }
-
-    void TearDown() override
-    {
-        delete g_EnemyTypeDefs;
-        g_EnemyTypeDefs = nullptr;
-        delete g_StateParticleDescs;
-        g_StateParticleDescs = nullptr;
-        delete g_ParticleDescs;
-        g_ParticleDescs = nullptr;
-        delete gfx2d::g_SpriteRepository;
-        gfx2d::g_SpriteRepository = nullptr;
-        // The buffers give their resources back before the manager goes.
-        delete g_EngineBuffers;
-        g_EngineBuffers = nullptr;
-        StopManager();
-        sound::g_Device = nullptr;
-        delete g_Vfs;
-        g_Vfs = nullptr;
-        MainConfig::Instance().GetConfig().Clear();
-        g_GameTimer = FrameTimer();
-        g_GlobalTimer = FrameTimer();
-        FrameworkFixture::TearDown();
-    }
-
-    // Pressed and released at once, as a tap on the keyboard.
-    void Tap(std::uint32_t vk)
-    {
-        for (const SCAN_KEY& key : ARROW_KEYS)
-            if (key.Vk == vk) {
-                PushKey(key.Scancode, key.Sym, true);
-                PushKey(key.Scancode, key.Sym, false);
-            }
-        Pump();
-        m_Log.clear();
-    }
-
-    // One frame step as the framework runs it, with a fixed time.
-    ScreenCommand Step(GameplayScreen& screen)
-    {
-        g_GlobalTimer.Step(FRAME_SECONDS);
-        g_GameTimer.Step(FRAME_SECONDS);
-        ++frame::g_FrameNumber;
-        return screen.Update(true);
     }
 };
 
@@ -184,7 +80,7 @@ TEST_P(AutoPlayerLevelTest, WinsTheLevel)
     while (command == SCREEN_CONTINUE && static_cast<float>(frames) * FRAME_SECONDS < MAX_GAME_SECONDS) {
         if (const std::uint32_t vk = player.ChooseKey(); vk != 0)
             Tap(vk);
-        command = Step(*screen);
+        command = Step(*screen, FRAME_SECONDS);
         ++frames;
         if (alive && !level.Hero->Active)
             ++deaths;
