@@ -182,11 +182,17 @@ TEST_P(MeshCatalogTest, LoadsThroughTheGameReaderWithSoundGeometry)
     EXPECT_GT(agreeing, total * 0.97) << name;
 }
 
-TEST_P(MeshCatalogTest, KeepsToTheTriangleBudgetOfItsKind)
+TEST_P(MeshCatalogTest, KeepsToTheTriangleBudgetOfItsKindWithNoneWasted)
 {
     const std::string name = GetParam().Name;
     const res::QMESH_CONTENTS mesh = ReadBack(meshgen::QMeshWriter::Write(GetParam().Make()));
     EXPECT_LE(mesh.Header.TriangleCount, TriangleBudgetOf(name));
+    // None of them is spent on a triangle with two corners in one place.
+    for (std::size_t t = 0; t < mesh.Indices.size(); t += 3) {
+        const VEC3 a = PositionOf(mesh, mesh.Indices[t]), b = PositionOf(mesh, mesh.Indices[t + 1]),
+                   c = PositionOf(mesh, mesh.Indices[t + 2]);
+        ASSERT_TRUE(a != b && b != c && c != a) << "triangle " << t / 3;
+    }
 }
 
 TEST_P(MeshCatalogTest, AnimationsLoopSeamlesslyAndKeepTheMeshTogether)
