@@ -39,8 +39,8 @@ void AddEyes(MeshBuilder& b, const VEC3& at, float radius, const VEC3& look, con
     const VEC3 pupil = at + look * (radius * 0.62f);
     for (bool mirrored : {false, true}) {
         const common::MATRIX m = mirrored ? MirrorX() : common::MatrixIdentity();
-        b.Add(Transformed(Transformed(Sphere(radius, 12, 8, UV_EYE), At(at)), m), skin);
-        b.Add(Transformed(Transformed(Sphere(radius * 0.5f, 10, 6, UV_PUPIL), At(pupil)), m), skin);
+        b.Add(Transformed(Transformed(Sphere(radius, 10, 6, UV_EYE), At(at)), m), skin);
+        b.Add(Transformed(Transformed(Sphere(radius * 0.5f, 8, 4, UV_PUPIL), At(pupil)), m), skin);
     }
 }
 
@@ -130,16 +130,16 @@ MESH_DATA MakeCrab()
         const common::MATRIX side = left ? common::MatrixIdentity() : MirrorX();
         const SkinRule claw = Rigid(left ? clawL : clawR), legs = Rigid(left ? legsL : legsR);
         b.Add(Transformed(Tube(SmoothPath({{0.19f, 0.0f, 0.08f}, {0.3f, 0.04f, 0.17f}, {0.25f, 0.06f, 0.27f}}, 4),
-                               std::vector<float>(9, 0.035f), 8, UV_SKIN),
+                               std::vector<float>(9, 0.035f), 6, UV_SKIN),
                           side),
               claw);
-        b.Add(Transformed(Ellipsoid({0.075f, 0.06f, 0.1f}, 14, 10, nullptr, UV_SKIN),
+        b.Add(Transformed(Ellipsoid({0.075f, 0.06f, 0.1f}, 10, 6, nullptr, UV_SKIN),
                           Placement({1, 1, 1}, {-0.3f, 0, 0}, {0.24f, 0.07f, 0.33f}) * side),
               claw);
-        b.Add(Transformed(Ellipsoid({0.028f, 0.024f, 0.075f}, 10, 6, nullptr, UV_FIN),
+        b.Add(Transformed(Ellipsoid({0.028f, 0.024f, 0.075f}, 6, 4, nullptr, UV_FIN),
                           Placement({1, 1, 1}, {-0.5f, -0.2f, 0}, {0.2f, 0.1f, 0.41f}) * side),
               claw);
-        b.Add(Transformed(Ellipsoid({0.024f, 0.02f, 0.06f}, 10, 6, nullptr, UV_FIN),
+        b.Add(Transformed(Ellipsoid({0.024f, 0.02f, 0.06f}, 6, 4, nullptr, UV_FIN),
                           Placement({1, 1, 1}, {-0.3f, 0.25f, 0}, {0.22f, 0.03f, 0.4f}) * side),
               claw);
         for (int i = 0; i < 3; ++i) {
@@ -149,7 +149,7 @@ MESH_DATA MakeCrab()
             std::vector<float> radii;
             for (std::size_t k = 0; k < path.size(); ++k)
                 radii.push_back(0.024f - 0.012f * static_cast<float>(k) / static_cast<float>(path.size()));
-            b.Add(Transformed(Tube(path, radii, 7, UV_SKIN), side), legs);
+            b.Add(Transformed(Tube(path, radii, 5, UV_SKIN), side), legs);
         }
         b.Add(Transformed(Tube({{0.06f, 0.08f, 0.14f}, {0.075f, 0.15f, 0.17f}, {0.08f, 0.2f, 0.18f}},
                                {0.015f, 0.013f, 0.012f}, 6, UV_SKIN),
@@ -234,13 +234,13 @@ MESH_DATA MakePuffer()
     const std::uint8_t finL = b.AddBone(body, {0.2f, -0.02f, 0.0f}, "FinL");
     const std::uint8_t finR = b.AddBone(body, {-0.2f, -0.02f, 0.0f}, "FinR");
     const VEC3 radii{0.23f, 0.22f, 0.25f};
-    b.Add(Ellipsoid(radii, 24, 16, nullptr, UV_SKIN), Rigid(body));
+    b.Add(Ellipsoid(radii, 20, 12, nullptr, UV_SKIN), Rigid(body));
     for (const VEC3& d : SpreadDirections(44)) {
         // None in front of the face nor through the tail.
         if (d.z > 0.55f || d.z < -0.85f)
             continue;
         const VEC3 base{d.x * radii.x * 0.95f, d.y * radii.y * 0.95f, d.z * radii.z * 0.95f};
-        b.Add(Transformed(Cone(0.018f, 0.08f, 6, UV_FIN), Orient(d, 1.0f, base)), Rigid(body));
+        b.Add(Transformed(Cone(0.018f, 0.08f, 4, UV_FIN), Orient(d, 1.0f, base)), Rigid(body));
     }
     b.Add(FinYZ({{-0.2f, 0.04f}, {-0.33f, 0.12f}, {-0.36f, 0.0f}, {-0.33f, -0.12f}, {-0.2f, -0.04f}}, {-0.28f, 0.0f},
                 0.025f, UV_FIN),
@@ -290,7 +290,7 @@ MESH_DATA MakeJelly()
                                                      {0.1f, 0.15f},
                                                      {0.0f, 0.16f}},
                                                     3);
-    b.Add(Displaced(Lathe(profile, 36, UV_SKIN),
+    b.Add(Displaced(Lathe(profile, 24, UV_SKIN),
                     [](const VEC3& p) {
                         // A scalloped rim.
                         const float k = 1.0f + 0.05f * std::cos(12.0f * std::atan2(p.z, p.x)) *
@@ -308,7 +308,7 @@ MESH_DATA MakeJelly()
             path.push_back({r * std::cos(a), 0.08f - 0.52f * t, r * std::sin(a)});
             radii.push_back(0.012f - 0.006f * t);
         }
-        b.Add(Tube(path, radii, 6, UV_FIN), skin);
+        b.Add(Tube(path, radii, 4, UV_FIN), skin);
     }
     for (int i = 0; i < 4; ++i) {
         const float a = 2.0f * PI * (static_cast<float>(i) + 0.5f) / 4.0f;
@@ -321,7 +321,7 @@ MESH_DATA MakeJelly()
             path.push_back({r * std::cos(twist), 0.13f - 0.4f * t, r * std::sin(twist)});
             radii.push_back(0.032f * (1.0f - 0.6f * t));
         }
-        b.Add(Tube(path, radii, 8, UV_EYE), skin);
+        b.Add(Tube(path, radii, 6, UV_EYE), skin);
     }
 
     b.AddAnimation(Cycle("Swim", 1.8f, 18, b.BoneCount(), [](std::size_t bone, float p) {

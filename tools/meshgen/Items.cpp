@@ -31,7 +31,8 @@ SURFACE Rod(const VEC3& from, const VEC3& to, float radius, unsigned segments = 
 MESH_DATA MakePoint()
 {
     MeshBuilder b;
-    b.Add(Sphere(0.16f, 24, 16));
+    // Every free cell of a level holds one, so it is a coarse sphere.
+    b.Add(Sphere(0.16f, 14, 9));
     return std::move(b).Finish("Point");
 }
 
@@ -221,7 +222,7 @@ MESH_DATA MakeLife()
 MESH_DATA MakeBubble()
 {
     MeshBuilder b;
-    b.Add(Sphere(0.5f, 32, 20));
+    b.Add(Sphere(0.5f, 24, 14));
     return std::move(b).Finish("Bubble");
 }
 
@@ -229,7 +230,7 @@ MESH_DATA MakeFrozen()
 {
     MeshBuilder b;
     // A block of ice with rounded edges and an uneven surface.
-    b.Add(Ellipsoid({0.46f, 0.46f, 0.46f}, 40, 28, [](const VEC3& d) {
+    b.Add(Ellipsoid({0.46f, 0.46f, 0.46f}, 24, 16, [](const VEC3& d) {
         const float f =
             std::pow(std::pow(std::fabs(d.x), 6.0f) + std::pow(std::fabs(d.y), 6.0f) + std::pow(std::fabs(d.z), 6.0f),
                      1.0f / 6.0f);
@@ -241,12 +242,12 @@ MESH_DATA MakeFrozen()
 MESH_DATA MakeTeleport()
 {
     MeshBuilder b;
-    b.Add(Transformed(Torus(0.4f, 0.045f, 48, 10), At({0, 0.04f, 0})));
+    b.Add(Transformed(Torus(0.4f, 0.045f, 32, 6), At({0, 0.04f, 0})));
     for (int arm = 0; arm < 3; ++arm) {
         std::vector<VEC3> path;
         std::vector<float> radii;
-        for (int i = 0; i <= 20; ++i) {
-            const float t = static_cast<float>(i) / 20.0f;
+        for (int i = 0; i <= 10; ++i) {
+            const float t = static_cast<float>(i) / 10.0f;
             const float a = 2.0f * PI * static_cast<float>(arm) / 3.0f + 2.6f * t;
             const float r = 0.37f * (1.0f - t) + 0.04f;
             path.push_back({r * std::cos(a), 0.03f + 0.05f * t, r * std::sin(a)});

@@ -82,8 +82,16 @@ void MeshBuilder::Add(const SURFACE& piece, const SkinRule& skin, bool closed, f
         }
         m_Mesh.Vertices.push_back(vertex);
     }
-    for (std::uint32_t index : s.Triangles)
-        m_Mesh.Indices.push_back(static_cast<std::uint16_t>(base + index));
+    // The rows of a grid that meet at a pole or a tip give triangles with two
+    // corners in one place; they draw nothing, so they are left out.
+    for (std::size_t i = 0; i + 2 < s.Triangles.size(); i += 3) {
+        const VEC3 &a = s.Positions[s.Triangles[i]], &b = s.Positions[s.Triangles[i + 1]],
+                   &c = s.Positions[s.Triangles[i + 2]];
+        if (a == b || b == c || c == a)
+            continue;
+        for (std::size_t k = i; k < i + 3; ++k)
+            m_Mesh.Indices.push_back(static_cast<std::uint16_t>(base + s.Triangles[k]));
+    }
 }
 
 std::uint8_t MeshBuilder::AddBone(std::uint8_t parent, const VEC3& offset, const std::string& name)

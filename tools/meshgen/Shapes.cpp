@@ -153,26 +153,20 @@ SURFACE Tube(const std::vector<VEC3>& path, const std::vector<float>& radii, uns
     for (std::size_t i = 0; i < n; ++i)
         binormals[i] = common::Cross(tangents[i], normals[i]);
 
-    // Rings: a rounded cap of three rings, the path, another cap.
+    // Rings: a rounded cap of the tip and one ring at 45 degrees, the path,
+    // another cap. The tubes are thin, so one ring rounds the end enough.
     struct RING {
         VEC3 Centre;
         float Radius;
         std::size_t Frame;
     };
     std::vector<RING> rings;
-    const float capAngles[3] = {0.0f, 0.55f, 1.1f};
+    const float diagonal = std::sqrt(0.5f);
     rings.push_back({path[0] - tangents[0] * radii[0], 0.0f, 0});
-    for (int k = 1; k <= 2; ++k) {
-        const float a = PI / 2.0f - capAngles[k] * 0.9f;
-        rings.push_back({path[0] - tangents[0] * (radii[0] * std::sin(a)), radii[0] * std::cos(a), 0});
-    }
+    rings.push_back({path[0] - tangents[0] * (radii[0] * diagonal), radii[0] * diagonal, 0});
     for (std::size_t i = 0; i < n; ++i)
         rings.push_back({path[i], radii[i], i});
-    for (int k = 2; k >= 1; --k) {
-        const float a = PI / 2.0f - capAngles[k] * 0.9f;
-        rings.push_back(
-            {path[n - 1] + tangents[n - 1] * (radii[n - 1] * std::sin(a)), radii[n - 1] * std::cos(a), n - 1});
-    }
+    rings.push_back({path[n - 1] + tangents[n - 1] * (radii[n - 1] * diagonal), radii[n - 1] * diagonal, n - 1});
     rings.push_back({path[n - 1] + tangents[n - 1] * radii[n - 1], 0.0f, n - 1});
 
     const unsigned rows = static_cast<unsigned>(rings.size()) - 1;

@@ -28,23 +28,59 @@ struct BOUNDS {
     VEC3 Min, Max;
 };
 
-// One grid cell is 1 x 1; creatures and items fit in about 0.8 units around
-// the origin, overlays cover a unit, obstacles stand on the ground in their
-// cell, debris is small.
-BOUNDS BoundsOf(const std::string& name)
+enum class KIND { CREATURE, ITEM, OVERLAY, DEBRIS, OBSTACLE };
+
+KIND KindOf(const std::string& name)
 {
     static const std::set<std::string> creatures{"Hero", "Crab", "Eel", "Puffer", "Jelly", "Angler"};
     static const std::set<std::string> items{"Point", "ExtraPoint", "Shield", "Attack", "Speed",
                                              "Time",  "Artifact",   "Freeze", "Life"};
     static const std::set<std::string> overlays{"Bubble", "Frozen", "Teleport"};
     static const std::set<std::string> debris{"Shell", "Pebble", "Weed", "Starfish", "Plank", "Urchin"};
-    if (creatures.count(name) != 0 || items.count(name) != 0)
-        return {{-0.48f, -0.48f, -0.48f}, {0.48f, 0.48f, 0.48f}};
+    if (creatures.count(name) != 0)
+        return KIND::CREATURE;
+    if (items.count(name) != 0)
+        return KIND::ITEM;
     if (overlays.count(name) != 0)
-        return {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+        return KIND::OVERLAY;
     if (debris.count(name) != 0)
-        return {{-0.18f, -0.03f, -0.18f}, {0.18f, 0.35f, 0.18f}};
+        return KIND::DEBRIS;
+    return KIND::OBSTACLE;
+}
+
+// One grid cell is 1 x 1; creatures and items fit in about 0.8 units around
+// the origin, overlays cover a unit, obstacles stand on the ground in their
+// cell, debris is small.
+BOUNDS BoundsOf(const std::string& name)
+{
+    switch (KindOf(name)) {
+    case KIND::CREATURE:
+    case KIND::ITEM: return {{-0.48f, -0.48f, -0.48f}, {0.48f, 0.48f, 0.48f}};
+    case KIND::OVERLAY: return {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+    case KIND::DEBRIS: return {{-0.18f, -0.03f, -0.18f}, {0.18f, 0.35f, 0.18f}};
+    case KIND::OBSTACLE: break;
+    }
     return {{-0.62f, -0.1f, -0.62f}, {0.62f, 1.5f, 0.62f}};
+}
+
+// The software renderer's frame holds a few hundred thousand triangles, so a
+// mesh gets fewer the more often a level repeats it: a point lies in every
+// free cell and debris by the hundred, obstacles make the walls, the swaying
+// ones stand alone, the creatures and power-ups are a handful at a time.
+std::uint32_t TriangleBudgetOf(const std::string& name)
+{
+    if (name == "Point")
+        return 300;
+    if (name == "Kelp" || name == "Anemone")
+        return 2500;
+    switch (KindOf(name)) {
+    case KIND::DEBRIS: return 500;
+    case KIND::OBSTACLE: return 1200;
+    case KIND::OVERLAY: return 1400;
+    case KIND::CREATURE:
+    case KIND::ITEM: break;
+    }
+    return 4000;
 }
 
 bool Inside(const VEC3& p, const BOUNDS& b, float slack)
@@ -144,6 +180,19 @@ TEST_P(MeshCatalogTest, LoadsThroughTheGameReaderWithSoundGeometry)
             agreeing += area;
     }
     EXPECT_GT(agreeing, total * 0.97) << name;
+}
+
+TEST_P(MeshCatalogTest, KeepsToTheTriangleBudgetOfItsKindWithNoneWasted)
+{
+    const std::string name = GetParam().Name;
+    const res::QMESH_CONTENTS mesh = ReadBack(meshgen::QMeshWriter::Write(GetParam().Make()));
+    EXPECT_LE(mesh.Header.TriangleCount, TriangleBudgetOf(name));
+    // None of them is spent on a triangle with two corners in one place.
+    for (std::size_t t = 0; t < mesh.Indices.size(); t += 3) {
+        const VEC3 a = PositionOf(mesh, mesh.Indices[t]), b = PositionOf(mesh, mesh.Indices[t + 1]),
+                   c = PositionOf(mesh, mesh.Indices[t + 2]);
+        ASSERT_TRUE(a != b && b != c && c != a) << "triangle " << t / 3;
+    }
 }
 
 TEST_P(MeshCatalogTest, AnimationsLoopSeamlesslyAndKeepTheMeshTogether)
