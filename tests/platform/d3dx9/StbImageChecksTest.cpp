@@ -1,6 +1,7 @@
 // Crafted files that stb_image would mishandle: Huffman tables it would build
 // past their arrays, scans decoding with tables no segment defined, and
 // headers declaring pixels that no data backs.
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -66,10 +67,9 @@ Bytes JpegWithDht(std::uint32_t length, const Bytes& body)
 // A Huffman table: class and index, 16 code counts, the symbols.
 Bytes HuffmanTable(BYTE classAndIndex, std::initializer_list<BYTE> counts, std::size_t symbols)
 {
-    Bytes table = {classAndIndex};
-    table.insert(table.end(), counts);
-    table.resize(17, 0);
-    table.resize(17 + symbols, 0);
+    Bytes table(17 + symbols, 0);
+    table[0] = classAndIndex;
+    std::copy_n(counts.begin(), std::min<std::size_t>(counts.size(), 16), table.begin() + 1);
     return table;
 }
 
