@@ -6,12 +6,14 @@
 // layer's test clock; input comes as real SDL events. The player's data starts
 // empty in every test. The game data is the shipped folder with two small
 // levels of its own as the first two of the first titleset, so that a test
-// knows what a level holds.
+// knows what a level holds; a fixture that sets m_ShippedLevels plays the
+// shipped folder as it stands.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,7 @@
 #include "game/app/GameConstants.hpp"
 #include "game/app/MainConfig.hpp"
 #include "game/app/Paths.hpp"
+#include "game/app/Profile.hpp"
 #include "game/app/ProfileStore.hpp"
 #include "game/application/Application.hpp"
 #include "game/frame/FrameObjects.hpp"
@@ -61,7 +64,7 @@ protected:
         frame::AddFrameObject(m_Canvas.get());
         frame::AddFrameObject(m_App.get());
         frame::AddInputObject(m_App.get());
-        Open();
+        Open(m_Display);
         frame::g_FrameCallback = [] { g_App->OnFrame(); };
         ASSERT_NE(m_App->GetTopScreen(), nullptr);
     }
@@ -87,6 +90,10 @@ protected:
     void MakeGameData()
     {
         namespace fs = std::filesystem;
+        if (m_ShippedLevels) {
+            m_GameData = TIDEWICK_GAMEDATA_DIR;
+            return;
+        }
         const char* tmp = std::getenv("TIDEWICK_TEST_TMP");
         ASSERT_NE(tmp, nullptr);
         m_GameData = fs::path(tmp) / "GameData";
@@ -160,6 +167,9 @@ protected:
         return screen != nullptr && m_App->GetTopScreen() == screen;
     }
 
+    bool m_ShippedLevels = false;
+    // Display settings other than the framework fixture's.
+    std::map<std::wstring, std::wstring> m_Display;
     std::filesystem::path m_GameData;
     std::unique_ptr<gfx2d::Canvas> m_Canvas;
     std::unique_ptr<Application> m_App;
