@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -69,7 +70,7 @@ protected:
         frame::AddFrameObject(m_Canvas.get());
         frame::AddFrameObject(m_App.get());
         frame::AddInputObject(m_App.get());
-        Open();
+        Open(m_Display);
         frame::g_FrameCallback = [] { g_App->OnFrame(); };
         ASSERT_NE(m_App->GetTopScreen(), nullptr);
     }
@@ -91,10 +92,14 @@ protected:
     }
 
     // Links to the shipped files, the first titleset's folder made anew with
-    // the two levels.
+    // the two levels; or the shipped folder itself.
     void MakeGameData()
     {
         namespace fs = std::filesystem;
+        if (!m_OwnLevels) {
+            m_GameData = TIDEWICK_GAMEDATA_DIR;
+            return;
+        }
         const char* tmp = std::getenv("TIDEWICK_TEST_TMP");
         ASSERT_NE(tmp, nullptr);
         m_GameData = fs::path(tmp) / "GameData";
@@ -105,10 +110,8 @@ protected:
             if (entry.path().filename() != "Titleset1")
                 fs::create_symlink(entry.path(), m_GameData / entry.path().filename());
         for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "Titleset1"))
-            if (!m_OwnLevels || entry.path().filename().string().rfind("Level", 0) != 0)
+            if (entry.path().filename().string().rfind("Level", 0) != 0)
                 fs::create_symlink(entry.path(), m_GameData / "Titleset1" / entry.path().filename());
-        if (!m_OwnLevels)
-            return;
         for (const char* level : {"Level01", "Level02"}) {
             WriteText(m_GameData / "Titleset1" / (std::string(level) + ".dat"),
                       L"Width = 5 Height = 3 Time = 60 Items { } Enemies { }");
@@ -211,6 +214,8 @@ protected:
     }
 
     bool m_OwnLevels = true;
+    // Display settings other than the framework fixture's.
+    std::map<std::wstring, std::wstring> m_Display;
     std::filesystem::path m_GameData;
     std::unique_ptr<gfx2d::Canvas> m_Canvas;
     std::unique_ptr<Application> m_App;

@@ -129,7 +129,7 @@ protected:
         for (int i = 0; ok && command == SCREEN_CONTINUE && i < MAX_LEVEL_FRAMES; ++i) {
             std::vector<std::string> keys;
             if (const std::uint32_t vk = player.ChooseKey(); vk != 0) {
-                for (const playertest::SCAN_KEY& key : playertest::ARROW_KEYS)
+                for (const playertest::ARROW_KEY_EVENT& key : playertest::ARROW_KEY_EVENTS)
                     if (key.Vk == vk)
                         keys = {std::string("down ") + key.Name, std::string("up ") + key.Name};
                 LevelFixture::Tap(vk);

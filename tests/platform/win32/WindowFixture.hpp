@@ -2,7 +2,9 @@
 // that push real SDL events for the layer to translate.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -131,8 +133,12 @@ protected:
         e.key.keysym.sym = sym;
         e.key.keysym.mod = mod;
         ASSERT_EQ(SDL_PushEvent(&e), 1);
+        // Only the keys still down are kept, however many a long test taps.
+        const auto held = std::find(m_Held.begin(), m_Held.end(), std::pair{scancode, sym});
         if (down)
             m_Held.push_back({scancode, sym});
+        else if (held != m_Held.end())
+            m_Held.erase(held);
     }
 
     void PushText(const char* utf8)

@@ -28,22 +28,10 @@
 #include "game/vfs/VFS.hpp"
 #include "game/vfs/VfsOperations.hpp"
 #include "tests/game/frame/FrameworkFixture.hpp"
+#include "tests/game/gameplay/player/ArrowKeys.hpp"
 #include "tests/game/res/ResTestSupport.hpp"
 
 namespace playertest {
-
-struct SCAN_KEY {
-    std::uint32_t Vk;
-    SDL_Scancode Scancode;
-    SDL_Keycode Sym;
-    // SDL's name of the key.
-    const char* Name;
-};
-
-constexpr SCAN_KEY ARROW_KEYS[] = {{VK_LEFT, SDL_SCANCODE_LEFT, SDLK_LEFT, "Left"},
-                                   {VK_RIGHT, SDL_SCANCODE_RIGHT, SDLK_RIGHT, "Right"},
-                                   {VK_UP, SDL_SCANCODE_UP, SDLK_UP, "Up"},
-                                   {VK_DOWN, SDL_SCANCODE_DOWN, SDLK_DOWN, "Down"}};
 
 class LevelFixture : public frametest::FrameworkFixture, protected restest::ManagerState {
 protected:
@@ -107,7 +95,7 @@ protected:
     // Pressed and released at once, as a tap on the keyboard.
     void Tap(std::uint32_t vk)
     {
-        for (const SCAN_KEY& key : ARROW_KEYS)
+        for (const ARROW_KEY_EVENT& key : ARROW_KEY_EVENTS)
             if (key.Vk == vk) {
                 PushKey(key.Scancode, key.Sym, true);
                 PushKey(key.Scancode, key.Sym, false);
