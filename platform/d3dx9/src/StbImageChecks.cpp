@@ -167,6 +167,26 @@ bool TgaIsBackedByData(const BYTE* data, std::size_t size, UINT width, UINT heig
     return pixels * pixelBytes <= available;
 }
 
+// The entropy-coded data from pos runs, as stb_image reads it, to the first
+// 0xFF that fill bytes may follow and then neither 0x00 (a stuffed 0xFF) nor a
+// restart marker. Gives the position of that marker's last 0xFF.
+std::size_t EntropyCodedDataEnd(const BYTE* data, std::size_t size, std::size_t pos)
+{
+    while (pos < size) {
+        if (data[pos] != 0xFF) {
+            ++pos;
+            continue;
+        }
+        while (pos + 1 < size && data[pos + 1] == 0xFF)
+            ++pos;
+        const BYTE next = ByteAt(data, size, pos + 1);
+        if (next != 0x00 && !IsRestart(next))
+            return pos;
+        pos += 2;
+    }
+    return pos;
+}
+
 } // namespace
 
 bool JpegTablesAreSound(const BYTE* data, std::size_t size)
@@ -194,10 +214,8 @@ bool JpegTablesAreSound(const BYTE* data, std::size_t size)
         if (marker == 0xDA && !ScanTablesAreDefined(data, size, pos, progressive, defined))
             return false;
         pos += Read16BE(data + pos);
-        if (marker == 0xDA) {
-            while (pos + 1 < size && !(data[pos] == 0xFF && data[pos + 1] != 0x00 && !IsRestart(data[pos + 1])))
-                ++pos;
-        }
+        if (marker == 0xDA)
+            pos = EntropyCodedDataEnd(data, size, pos);
     }
     return true;
 }

@@ -158,7 +158,8 @@ TEST(StbImageChecks, JpegHuffmanTablesMustBeWholeInsideTheirSegment)
 }
 
 // Tables are checked wherever the decoder meets them: after fill bytes, after
-// other segments and after the entropy-coded data of a scan.
+// other segments and after the entropy-coded data of a scan, where a 0xFF with
+// fill bytes and then 0x00 is still data.
 TEST(StbImageChecks, JpegTablesAreFoundAsTheDecoderWalksTheFile)
 {
     const Bytes jpeg = EncodeJpeg(Pattern(16, 16), 16, 16);
@@ -172,6 +173,7 @@ TEST(StbImageChecks, JpegTablesAreFoundAsTheDecoderWalksTheFile)
     const Bytes files[] = {
         Concat({Bytes(jpeg.begin(), at(sof)), Bytes{0x00, 0x11, 0xFF}, bad, Bytes(at(sof), jpeg.end())}),
         Concat({Bytes(jpeg.begin(), at(eoi)), bad, Bytes(at(eoi), jpeg.end())}),
+        Concat({Bytes(jpeg.begin(), at(eoi)), Bytes{0xFF, 0xFF, 0x00, 0x12, 0x34}, bad, Bytes(at(eoi), jpeg.end())}),
     };
     for (const Bytes& file : files) {
         EXPECT_FALSE(d3dx::JpegTablesAreSound(file.data(), file.size()));
