@@ -226,6 +226,49 @@ TEST(StbImageChecks, ScansDecodeOnlyWithTablesDefinedBeforeThem)
     EXPECT_TRUE(d3dx::JpegTablesAreSound(jpeg.data(), jpeg.size()));
 }
 
+// Nor does it clear its quantization tables: a scan may decode only once every
+// table the frame's components name has been read, in 8- or 16-bit entries.
+TEST(StbImageChecks, ScansDecodeOnlyWithQuantizationTablesDefinedBeforeThem)
+{
+    const Bytes huffman = JpegWithDht(2 + 2 * 18, Concat({HuffmanTable(0x00, {0, 1}, 1), HuffmanTable(0x10, {0, 1}, 1)}));
+    // Precision and index bytes, each followed by its entries.
+    const auto dqt = [](std::initializer_list<BYTE> tables) {
+        Bytes segment = {0xFF, 0xDB, 0, 0};
+        for (BYTE table : tables) {
+            segment.push_back(table);
+            segment.resize(segment.size() + (table >> 4 == 0 ? 64 : 128), 1);
+        }
+        PutBE16(segment, 2, static_cast<std::uint32_t>(segment.size() - 2));
+        return segment;
+    };
+    const auto frame = [](BYTE table) {
+        return Bytes{0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x08, 0x00, 0x08, 0x01, 0x01, 0x11, table};
+    };
+    const Bytes scan = {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x12, 0x34};
+    const Bytes end = {0xFF, 0xD9};
+    struct QUANT_CASE {
+        const char* name;
+        Bytes file;
+        bool sound;
+    };
+    const QUANT_CASE cases[] = {
+        {"its table defined", Concat({huffman, dqt({0x00}), frame(0), scan, end}), true},
+        {"its table after an 8- and before a 16-bit one", Concat({huffman, dqt({0x00, 0x11, 0x02}), frame(2), scan, end}),
+         true},
+        {"no table", Concat({huffman, frame(0), scan, end}), false},
+        {"an empty segment", Concat({huffman, dqt({}), frame(0), scan, end}), false},
+        {"another table", Concat({huffman, dqt({0x01}), frame(0), scan, end}), false},
+        {"its table after the scan", Concat({huffman, frame(0), scan, dqt({0x00}), end}), false},
+    };
+    for (const QUANT_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(d3dx::JpegTablesAreSound(c.file.data(), c.file.size()), c.sound);
+        if (!c.sound) {
+            EXPECT_EQ(Read(c.file, false), D3DXERR_INVALIDDATA);
+        }
+    }
+}
+
 // Sides up to the limit with no pixel data behind them are refused before the
 // decoder reserves memory for them; real files, however well they compress,
 // still read.
