@@ -45,6 +45,9 @@ bool IsRestart(BYTE marker)
 // Bit i: DC table i has been read; bit 4 + i: AC table i.
 constexpr unsigned AC_TABLES = 4;
 
+// Bit i: quantization table i has been read.
+constexpr unsigned QUANT_TABLES = 4;
+
 // As stb_image reads the file: 0 past its end.
 BYTE ByteAt(const BYTE* data, std::size_t size, std::size_t pos)
 {
@@ -167,6 +170,57 @@ bool TgaIsBackedByData(const BYTE* data, std::size_t size, UINT width, UINT heig
     return pixels * pixelBytes <= available;
 }
 
+// The quantization tables of the DQT segment whose length field starts at pos:
+// stb_image reads a precision and index byte and 64 entries of one or two
+// bytes while the length has bytes left.
+unsigned DqtSegmentTables(const BYTE* data, std::size_t size, std::size_t pos)
+{
+    unsigned tables = 0;
+    const std::size_t end = pos + Read16BE(data + pos);
+    for (std::size_t table = pos + 2; table < end;) {
+        const unsigned precision = ByteAt(data, size, table) >> 4, index = ByteAt(data, size, table) & 15;
+        if (precision > 1 || index >= QUANT_TABLES)
+            break;
+        tables |= 1u << index;
+        table += 1 + (precision == 0 ? 64 : 128);
+    }
+    return tables;
+}
+
+// The quantization tables the components of the frame header whose length
+// field starts at pos name.
+unsigned FrameQuantTables(const BYTE* data, std::size_t size, std::size_t pos)
+{
+    unsigned tables = 0;
+    const std::size_t count = ByteAt(data, size, pos + 7);
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned table = ByteAt(data, size, pos + 10 + 3 * i);
+        if (table < QUANT_TABLES)
+            tables |= 1u << table;
+    }
+    return tables;
+}
+
+// The entropy-coded data from pos runs, as stb_image reads it, to the first
+// 0xFF that fill bytes may follow and then neither 0x00 (a stuffed 0xFF) nor a
+// restart marker. Gives the position of that marker's last 0xFF.
+std::size_t EntropyCodedDataEnd(const BYTE* data, std::size_t size, std::size_t pos)
+{
+    while (pos < size) {
+        if (data[pos] != 0xFF) {
+            ++pos;
+            continue;
+        }
+        while (pos + 1 < size && data[pos + 1] == 0xFF)
+            ++pos;
+        const BYTE next = ByteAt(data, size, pos + 1);
+        if (next != 0x00 && !IsRestart(next))
+            return pos;
+        pos += 2;
+    }
+    return pos;
+}
+
 } // namespace
 
 bool JpegTablesAreSound(const BYTE* data, std::size_t size)
@@ -174,7 +228,7 @@ bool JpegTablesAreSound(const BYTE* data, std::size_t size)
     // stb_image skips bytes between segments and, after a scan, the
     // entropy-coded data up to the next marker.
     std::size_t pos = 0;
-    unsigned defined = 0;
+    unsigned defined = 0, quantDefined = 0, frameQuant = 0;
     bool progressive = false;
     while (pos + 1 < size) {
         if (data[pos] != 0xFF || data[pos + 1] == 0xFF) {
@@ -189,15 +243,20 @@ bool JpegTablesAreSound(const BYTE* data, std::size_t size)
             return false;
         if (marker == 0xD9 || pos + 2 > size)
             return true;
-        if (marker >= 0xC0 && marker <= 0xC2)
+        if (marker >= 0xC0 && marker <= 0xC2) {
             progressive = marker == 0xC2;
-        if (marker == 0xDA && !ScanTablesAreDefined(data, size, pos, progressive, defined))
+            frameQuant = FrameQuantTables(data, size, pos);
+        }
+        if (marker == 0xDB)
+            quantDefined |= DqtSegmentTables(data, size, pos);
+        // Like the Huffman tables, the quantization tables are not cleared:
+        // one no segment defined holds whatever memory the decoder was given.
+        if (marker == 0xDA &&
+            ((frameQuant & ~quantDefined) != 0 || !ScanTablesAreDefined(data, size, pos, progressive, defined)))
             return false;
         pos += Read16BE(data + pos);
-        if (marker == 0xDA) {
-            while (pos + 1 < size && !(data[pos] == 0xFF && data[pos + 1] != 0x00 && !IsRestart(data[pos + 1])))
-                ++pos;
-        }
+        if (marker == 0xDA)
+            pos = EntropyCodedDataEnd(data, size, pos);
     }
     return true;
 }

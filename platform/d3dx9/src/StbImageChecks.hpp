@@ -12,7 +12,8 @@ namespace d3dx {
 
 // Walks the markers as stb_image does; every Huffman table it would read is
 // whole, inside its segment and inside the file, and has at most 256 codes,
-// and every scan decodes only with tables read before it.
+// and every scan decodes only with Huffman tables read before it, in a frame
+// whose components' quantization tables were read before it.
 bool JpegTablesAreSound(const BYTE* data, std::size_t size);
 
 // The file holds enough bytes for the width x height pixels its header

@@ -106,6 +106,26 @@ HRESULT Read(const Bytes& file, bool headerOnly)
     return d3dx::ReadImageFile(file.data(), file.size(), headerOnly, image);
 }
 
+struct JPEG_CASE {
+    const char* name;
+    Bytes file;
+    bool sound;
+};
+
+// The check's verdict on each file; the loader refuses an unsound one, header
+// and all.
+template <std::size_t N> void ExpectSoundness(const JPEG_CASE (&cases)[N])
+{
+    for (const JPEG_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(d3dx::JpegTablesAreSound(c.file.data(), c.file.size()), c.sound);
+        if (!c.sound) {
+            EXPECT_EQ(Read(c.file, true), D3DXERR_INVALIDDATA);
+            EXPECT_EQ(Read(c.file, false), D3DXERR_INVALIDDATA);
+        }
+    }
+}
+
 } // namespace
 
 // The decoder reads tables while the segment length has bytes left, and reads
@@ -128,12 +148,7 @@ TEST(StbImageChecks, JpegHuffmanTablesMustBeWholeInsideTheirSegment)
                                          0);
     const Bytes counts(bigCounts.begin(), bigCounts.begin() + 17);
     const Bytes end = {0xFF, 0xD9};
-    struct TABLE_CASE {
-        const char* name;
-        Bytes file;
-        bool sound;
-    };
-    const TABLE_CASE cases[] = {
+    const JPEG_CASE cases[] = {
         {"two tables filling their segment", Concat({JpegWithDht(2 + 29 + 179, Concat({dc, ac})), end}), true},
         {"a table without codes", Concat({JpegWithDht(2 + 17, full), end}), true},
         {"a table of 256 codes", Concat({JpegWithDht(2 + 17 + 256, crowded), end}), true},
@@ -147,18 +162,12 @@ TEST(StbImageChecks, JpegHuffmanTablesMustBeWholeInsideTheirSegment)
         {"length cut by the end of the file", Bytes{0xFF, 0xD8, 0xFF, 0xC4, 0x01}, false},
         {"length below its own size", Concat({JpegWithDht(1, counts), end}), false},
     };
-    for (const TABLE_CASE& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(d3dx::JpegTablesAreSound(c.file.data(), c.file.size()), c.sound);
-        if (!c.sound) {
-            EXPECT_EQ(Read(c.file, true), D3DXERR_INVALIDDATA);
-            EXPECT_EQ(Read(c.file, false), D3DXERR_INVALIDDATA);
-        }
-    }
+    ExpectSoundness(cases);
 }
 
 // Tables are checked wherever the decoder meets them: after fill bytes, after
-// other segments and after the entropy-coded data of a scan.
+// other segments and after the entropy-coded data of a scan, where a 0xFF with
+// fill bytes and then 0x00 is still data.
 TEST(StbImageChecks, JpegTablesAreFoundAsTheDecoderWalksTheFile)
 {
     const Bytes jpeg = EncodeJpeg(Pattern(16, 16), 16, 16);
@@ -172,6 +181,7 @@ TEST(StbImageChecks, JpegTablesAreFoundAsTheDecoderWalksTheFile)
     const Bytes files[] = {
         Concat({Bytes(jpeg.begin(), at(sof)), Bytes{0x00, 0x11, 0xFF}, bad, Bytes(at(sof), jpeg.end())}),
         Concat({Bytes(jpeg.begin(), at(eoi)), bad, Bytes(at(eoi), jpeg.end())}),
+        Concat({Bytes(jpeg.begin(), at(eoi)), Bytes{0xFF, 0xFF, 0x00, 0x12, 0x34}, bad, Bytes(at(eoi), jpeg.end())}),
     };
     for (const Bytes& file : files) {
         EXPECT_FALSE(d3dx::JpegTablesAreSound(file.data(), file.size()));
@@ -192,12 +202,7 @@ TEST(StbImageChecks, ScansDecodeOnlyWithTablesDefinedBeforeThem)
                        Bytes{0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, tables, start, 0x3F, approximation},
                        Bytes{0x12, 0x34, 0xFF, 0xD9}});
     };
-    struct SCAN_CASE {
-        const char* name;
-        Bytes file;
-        bool sound;
-    };
-    const SCAN_CASE cases[] = {
+    const JPEG_CASE cases[] = {
         {"baseline with both tables defined", file(0xC0, 0x01, 0, 0), true},
         {"baseline with an undefined AC table", file(0xC0, 0x00, 0, 0), false},
         {"baseline with an undefined DC table", file(0xC1, 0x11, 0, 0), false},
@@ -213,15 +218,42 @@ TEST(StbImageChecks, ScansDecodeOnlyWithTablesDefinedBeforeThem)
                  JpegWithDht(2 + 18, dc0)}),
          false},
     };
-    for (const SCAN_CASE& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(d3dx::JpegTablesAreSound(c.file.data(), c.file.size()), c.sound);
-        if (!c.sound) {
-            EXPECT_EQ(Read(c.file, false), D3DXERR_INVALIDDATA);
-        }
-    }
+    ExpectSoundness(cases);
     const Bytes jpeg = EncodeJpeg(Pattern(16, 16), 16, 16);
     EXPECT_TRUE(d3dx::JpegTablesAreSound(jpeg.data(), jpeg.size()));
+}
+
+// Nor does it clear its quantization tables: a scan may decode only once every
+// table the frame's components name has been read, in 8- or 16-bit entries.
+TEST(StbImageChecks, ScansDecodeOnlyWithQuantizationTablesDefinedBeforeThem)
+{
+    const Bytes huffman =
+        JpegWithDht(2 + 2 * 18, Concat({HuffmanTable(0x00, {0, 1}, 1), HuffmanTable(0x10, {0, 1}, 1)}));
+    // Precision and index bytes, each followed by its entries.
+    const auto dqt = [](std::initializer_list<BYTE> tables) {
+        Bytes segment = {0xFF, 0xDB, 0, 0};
+        for (BYTE table : tables) {
+            segment.push_back(table);
+            segment.resize(segment.size() + (table >> 4 == 0 ? 64 : 128), 1);
+        }
+        PutBE16(segment, 2, static_cast<std::uint32_t>(segment.size() - 2));
+        return segment;
+    };
+    const auto frame = [](BYTE table) {
+        return Bytes{0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x08, 0x00, 0x08, 0x01, 0x01, 0x11, table};
+    };
+    const Bytes scan = {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x12, 0x34};
+    const Bytes end = {0xFF, 0xD9};
+    const JPEG_CASE cases[] = {
+        {"its table defined", Concat({huffman, dqt({0x00}), frame(0), scan, end}), true},
+        {"its table after an 8- and a 16-bit one", Concat({huffman, dqt({0x00, 0x11, 0x02}), frame(2), scan, end}),
+         true},
+        {"no table", Concat({huffman, frame(0), scan, end}), false},
+        {"an empty segment", Concat({huffman, dqt({}), frame(0), scan, end}), false},
+        {"another table", Concat({huffman, dqt({0x01}), frame(0), scan, end}), false},
+        {"its table after the scan", Concat({huffman, frame(0), scan, dqt({0x00}), end}), false},
+    };
+    ExpectSoundness(cases);
 }
 
 // Sides up to the limit with no pixel data behind them are refused before the
