@@ -273,7 +273,6 @@ TEST_F(ModelViewerScreenTest, ThresholdAndBlendModeCycleThroughTheThreeMaterialF
     Digit(2);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(1, c.Letter) + " to " + std::to_string(c.Threshold) + "/" + std::to_string(c.Blend));
-        const MeshEntity* before = &Viewer().GetEntity();
         Letter(c.Letter);
         const Material& material = Viewer().GetMaterial();
         EXPECT_EQ(material.AlphaThreshold, c.Threshold);
@@ -283,10 +282,10 @@ TEST_F(ModelViewerScreenTest, ThresholdAndBlendModeCycleThroughTheThreeMaterialF
         EXPECT_EQ(material.Texture, res::g_ResManager->FindResource(L"ModelViewerTexture"));
         EXPECT_EQ(Viewer().GetMaterialText(), MaterialText(c.Lighting, c.TwoSided, c.Threshold, c.BlendName));
 
-        // A new entity over the new material, in the list its form belongs to,
-        // still playing the chosen animation.
+        // The entity over the new material, in the list its form belongs to,
+        // still playing the chosen animation (the new one may reuse the old
+        // one's memory, so its address proves nothing).
         MeshEntity& entity = Viewer().GetEntity();
-        EXPECT_NE(&entity, before);
         EXPECT_EQ(entity.GetMaterials(), (std::vector<Material*>{const_cast<Material*>(&material)}));
         const Scene& scene = Viewer().GetScene();
         const std::vector<Entity*> listed{&entity};
