@@ -37,6 +37,7 @@ const std::filesystem::path& ScratchFolder()
 std::wstring WriteScratchFile(const std::string& name, const std::uint8_t* data, std::size_t size)
 {
     const std::filesystem::path path = ScratchFolder() / name;
+    std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     out.close();

@@ -1,7 +1,9 @@
-// A level file "Level##.dat".
+// A level file "Level##.dat", as the level loader parses it and as the menus
+// read it for the level's description.
 #include <cstdint>
 
 #include "Common/Tokenizer.hpp"
+#include "game/gameplay/LEVEL_DESC.hpp"
 #include "game/gameplay/LEVEL_FILE.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
@@ -13,5 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LEVEL_FILE level;
         level.Parse(tokenizer, nullptr);
     });
+    fuzz::UseScratchVfs();
+    static const std::uint8_t MAP[] = {'R', ' ', 'S', ' ', '.'};
+    fuzz::WriteScratchFile("Titleset1/Level01.map", MAP, sizeof(MAP));
+    fuzz::WriteScratchFile("Titleset1/Level01.dat", data, size);
+    fuzz::Read([] { ReadLevelDescription(0, 0); });
     return 0;
 }
