@@ -50,8 +50,12 @@ protected:
         FrameworkFixture::SetUp();
         if (HasFatalFailure())
             return;
-        if (const char* data = std::getenv("XDG_DATA_HOME"))
+        // The folder is made again as the game made it on first use: the
+        // paths are found once per process, so a later test would not make it.
+        if (const char* data = std::getenv("XDG_DATA_HOME")) {
             std::filesystem::remove_all(std::filesystem::path(data) / "Tidewick 2");
+            std::filesystem::create_directories(std::filesystem::path(data) / "Tidewick 2");
+        }
         frame::g_InputObjects.clear();
 
         g_Paths.SetProgramFolder(TIDEWICK_PROGRAM_DIR);

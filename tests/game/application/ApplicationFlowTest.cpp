@@ -35,6 +35,7 @@
 #include "tests/game/LogRecorder.hpp"
 #include "tests/game/PictureCompare.hpp"
 #include "tests/game/application/ApplicationFixture.hpp"
+#include "tests/game/application/ReadNarrow.hpp"
 
 namespace {
 
@@ -102,6 +103,39 @@ TEST_F(ApplicationFlowTest, AWonLevelLeadsThroughTheSummaryAndTheHighScoresToThe
     EXPECT_EQ(MusicName(), L"Music_0") << "the same titleset's music plays on";
     EXPECT_FALSE(g_CursorShown);
     EXPECT_TRUE(frametest::ReadErrorReport().empty());
+}
+
+// A next level whose file does not parse ends the program with the report
+// naming the file and the fault, after the won level's saves were written whole.
+TEST_F(ApplicationFlowTest, ADamagedNextLevelEndsTheProgramWithItsFileInTheReportAndTheSavesWhole)
+{
+    WriteText(m_GameData / "Titleset1" / "Level02.dat", L"Width = 5 Height = 3 Time = 60 Items { Bogus } Enemies { }");
+    ASSERT_NO_FATAL_FAILURE(StartFirstLevel());
+    Step();
+    ForceWin();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetSummaryScreen()); }));
+    Enter();
+    Step();
+    Enter();
+    ASSERT_TRUE(StepUntil([&] { return TopIs(m_App->GetHighScoresScreen()); }));
+    Profile stored(L"Tester");
+    EXPECT_EQ(stored.GetFurthestLevel(), 1u);
+    HighScores reread;
+    ASSERT_GE(reread.GetEntryCount(0, 0), 1u);
+    const std::filesystem::path shared = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Tidewick 2";
+    const std::filesystem::path profileFile = shared / "Profiles" / "Tester.bin";
+    const std::filesystem::path scoresFile = shared / "HighScores.dat";
+    const std::string profileBytes = apptest::ReadBytes(profileFile);
+    const std::string scoresBytes = apptest::ReadBytes(scoresFile);
+    ASSERT_FALSE(profileBytes.empty());
+    ASSERT_FALSE(scoresBytes.empty());
+
+    Enter();
+    ASSERT_TRUE(StepUntil([&] { return !frametest::ReadErrorReport().empty(); }));
+    EXPECT_TRUE(frametest::ReportHas(L"Titleset1\\Level02.dat"));
+    EXPECT_TRUE(frametest::ReportHas(L"Unknown or unallowed item type."));
+    EXPECT_EQ(apptest::ReadBytes(profileFile), profileBytes);
+    EXPECT_EQ(apptest::ReadBytes(scoresFile), scoresBytes);
 }
 
 TEST_F(ApplicationFlowTest, ALostLevelLeavesTheProfileAndTheHighScoresAndGoesBackToTheMenu)
