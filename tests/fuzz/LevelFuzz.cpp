@@ -7,6 +7,22 @@
 #include "game/gameplay/LEVEL_FILE.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
+namespace {
+
+// The map the description counts its points in: the same for every input, so
+// written once.
+void WriteMap()
+{
+    static bool written = false;
+    if (written)
+        return;
+    static const std::uint8_t MAP[] = {'R', ' ', 'S', ' ', '.'};
+    fuzz::WriteScratchFile("Titleset1/Level01.map", MAP, sizeof(MAP));
+    written = true;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::Read([&] {
@@ -16,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         level.Parse(tokenizer, nullptr);
     });
     fuzz::UseScratchVfs();
-    static const std::uint8_t MAP[] = {'R', ' ', 'S', ' ', '.'};
-    fuzz::WriteScratchFile("Titleset1/Level01.map", MAP, sizeof(MAP));
+    WriteMap();
     fuzz::WriteScratchFile("Titleset1/Level01.dat", data, size);
     fuzz::Read([] { ReadLevelDescription(0, 0); });
     return 0;
